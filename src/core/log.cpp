@@ -1,0 +1,62 @@
+#include "core/log.h"
+
+#include <cstdio>
+#include <map>
+
+namespace pel {
+namespace {
+struct LogState {
+    std::map<int, Log::Listener> listeners;
+    int nextId = 1;
+    bool console = true;
+    bool enabled = true;
+    std::vector<LogMessage> history;
+};
+LogState& State() {
+    static LogState s;
+    return s;
+}
+}  // namespace
+
+const char* LogTypeName(LogType t) {
+    switch (t) {
+        case LogType::Error: return "Error";
+        case LogType::Assert: return "Assert";
+        case LogType::Warning: return "Warning";
+        case LogType::Log: return "Log";
+        case LogType::Exception: return "Exception";
+    }
+    return "Log";
+}
+
+void Log::Info(std::string_view text) { Write(LogType::Log, text); }
+void Log::Warning(std::string_view text) { Write(LogType::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogType::Error, text); }
+
+void Log::Write(LogType type, std::string_view text) {
+    auto& s = State();
+    if (!s.enabled) return;
+    std::string msg(text);
+    s.history.push_back({type, msg});
+    if (s.console) {
+        const char* prefix = type == LogType::Log ? "" : (type == LogType::Warning ? "warning: " : "error: ");
+        std::fprintf(stderr, "%s%s\n", prefix, msg.c_str());
+    }
+    // Copy first: a listener may add or remove listeners.
+    auto listeners = s.listeners;
+    for (auto& [id, l] : listeners) l(msg, std::string(), type);
+}
+
+int Log::AddListener(Listener l) {
+    auto& s = State();
+    int id = s.nextId++;
+    s.listeners[id] = std::move(l);
+    return id;
+}
+void Log::RemoveListener(int id) { State().listeners.erase(id); }
+void Log::SetConsoleEnabled(bool on) { State().console = on; }
+void Log::SetEnabled(bool on) { State().enabled = on; }
+const std::vector<LogMessage>& Log::History() { return State().history; }
+void Log::ClearHistory() { State().history.clear(); }
+
+}  // namespace pel

@@ -1,0 +1,42 @@
+#pragma once
+// The game's log: information, warning and error messages, with listeners that see every message.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pel {
+
+enum class LogType { Error, Assert, Warning, Log, Exception };
+
+const char* LogTypeName(LogType t);
+
+struct LogMessage {
+    LogType type;
+    std::string text;
+};
+
+class Log {
+public:
+    using Listener = std::function<void(const std::string& text, const std::string& stackTrace, LogType type)>;
+
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogType type, std::string_view text);
+
+    // Listeners receive every message; the returned id removes the listener again.
+    static int AddListener(Listener l);
+    static void RemoveListener(int id);
+
+    // When false nothing is printed to the console; listeners still run.
+    static void SetConsoleEnabled(bool on);
+    // When false messages are dropped altogether (the "disable logs on builds" switch).
+    static void SetEnabled(bool on);
+
+    // Every message since the last Clear, for the headless dump and for tests.
+    static const std::vector<LogMessage>& History();
+    static void ClearHistory();
+};
+
+}  // namespace pel
