@@ -1,0 +1,10 @@
+#include "app/app.h"
+
+#include <cstdio>
+
+namespace pel {
+int RunApp(int, char**) {
+    std::puts("pellimor");
+    return 0;
+}
+}  // namespace pel
