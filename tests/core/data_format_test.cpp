@@ -1,0 +1,229 @@
+// The text data format: parsing, field application through the registry, references, templates,
+// clones, and the errors a designer sees.
+#include <gtest/gtest.h>
+
+#include "core/data_parser.h"
+#include "core/dump.h"
+#include "core/registry.h"
+#include "core/scene_builder.h"
+#include "support/test_world.h"
+
+namespace pel {
+
+enum class Flavour { Plain, Sour };
+PEL_ENUM_NAMES(Flavour, {"Plain", Flavour::Plain}, {"Sour", Flavour::Sour})
+
+struct Entry {
+    std::string name;
+    float volume = 1;
+};
+PEL_RECORD_CODEC(Entry)
+
+namespace {
+
+struct Sample : Component {
+    bool flag = false;
+    int count = 0;
+    float speed = 0;
+    std::string text;
+    Vec3 offset;
+    Color tint;
+    Flavour flavour = Flavour::Plain;
+    std::vector<int> numbers;
+    std::vector<Entry> entries;
+    Ref<GameObject> other;
+    Ref<Sample> peer;
+    std::vector<std::string> grid;
+    TemplateRef spawn;
+};
+
+}  // namespace
+
+PEL_REGISTER_RECORD(Entry) {
+    type.Field("name", &Entry::name);
+    type.Field("volume", &Entry::volume);
+}
+
+namespace {
+struct GridCodecHolder {};
+}  // namespace
+
+template <>
+struct FieldCodec<std::vector<std::string>> {
+    static bool Parse(std::vector<std::string>& out, const DataValue& v, LoadContext& ctx) {
+        if (v.kind == DataValue::Kind::Rows) {
+            out = v.rows;
+            return true;
+        }
+        if (v.kind != DataValue::Kind::List) {
+            ctx.Error(v.line, "expected rows");
+            return false;
+        }
+        out.clear();
+        for (auto& i : v.items) out.push_back(i.text);
+        return true;
+    }
+    static Json Dump(const std::vector<std::string>& v) { return v; }
+};
+
+PEL_REGISTER_COMPONENT(Sample) {
+    type.Field("flag", &Sample::flag);
+    type.Field("count", &Sample::count);
+    type.Field("speed", &Sample::speed);
+    type.Field("text", &Sample::text);
+    type.Field("offset", &Sample::offset);
+    type.Field("tint", &Sample::tint);
+    type.Field("flavour", &Sample::flavour);
+    type.Field("numbers", &Sample::numbers);
+    type.Field("entries", &Sample::entries);
+    type.Field("other", &Sample::other);
+    type.Field("peer", &Sample::peer);
+    type.Field("grid", &Sample::grid);
+    type.Field("spawn", &Sample::spawn);
+}
+
+namespace {
+
+const char* kScene = R"(# a scene with every kind of value
+object Root
+  tag Player
+  at (1, 2, 3)
+  component Sample
+    flag = true
+    count = 3
+    speed = -1.5
+    text = "hello # not a comment"
+    offset = (0, 2)
+    tint = #ff000080
+    flavour = Sour
+    numbers = [1, 2,
+               3]
+    entries = [
+      { name = "jump", volume = 0.5 },
+      { name = land }
+    ]
+    other = @Root/Child
+    peer = @Second
+    grid:
+      |#..#|
+      |####|
+    spawn = template:things/box
+  object Child
+    inactive
+object Second
+  component Sample disabled
+    peer = @Root
+)";
+
+class DataFormatTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.WriteProject(R"(["main"])");
+        world.WriteAsset("things/box.template", "object Box\n  component Sample\n    count = 9\n    other = @Box/Lid\n  object Lid\n");
+    }
+    test::TestWorld world;
+};
+
+TEST_F(DataFormatTest, EveryValueKindReachesItsField) {
+    world.WriteAsset("main.scene", kScene);
+    Scene* s = world.engine().LoadSceneNow("main");
+    ASSERT_NE(s, nullptr);
+    GameObject* root = s->FindRoot("Root");
+    ASSERT_NE(root, nullptr);
+    auto* c = root->GetComponent<Sample>();
+    EXPECT_TRUE(c->flag);
+    EXPECT_EQ(c->count, 3);
+    EXPECT_FLOAT_EQ(c->speed, -1.5f);
+    EXPECT_EQ(c->text, "hello # not a comment");
+    EXPECT_EQ(c->offset, Vec3(0, 2, 0));
+    EXPECT_NEAR(c->tint.a, 128 / 255.f, 1e-6);
+    EXPECT_EQ(c->flavour, Flavour::Sour);
+    EXPECT_EQ(c->numbers, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(c->entries.size(), 2u);
+    EXPECT_EQ(c->entries[1].name, "land");
+    EXPECT_FLOAT_EQ(c->entries[1].volume, 1) << "missing members keep their defaults";
+    EXPECT_EQ(c->other.get(), root->FindChild("Child"));
+    EXPECT_FALSE(c->other->activeSelf());
+    EXPECT_EQ(c->peer.get(), s->FindRoot("Second")->GetComponent<Sample>());
+    EXPECT_FALSE(c->peer->enabled());
+    EXPECT_EQ(c->grid, (std::vector<std::string>{"#..#", "####"}));
+    EXPECT_EQ(c->spawn.path, "things/box");
+    EXPECT_EQ(root->position(), Vec3(1, 2, 3));
+
+    Json d = DumpObject(*root);
+    EXPECT_EQ(d["components"][0]["fields"]["flavour"], "Sour");
+    EXPECT_EQ(d["components"][0]["fields"]["other"], "Child");
+}
+
+struct ErrorCase {
+    const char* text;
+    const char* message;  // expected in the log, with file and line
+};
+
+class DataErrors : public DataFormatTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(DataErrors, NameFileAndLineAndLoadNothing) {
+    world.WriteAsset("main.scene", GetParam().text);
+    EXPECT_EQ(world.engine().LoadSceneNow("main"), nullptr);
+    EXPECT_TRUE(world.LogContains(GetParam().message)) << "log lacks: " << GetParam().message;
+    EXPECT_TRUE(world.engine().GetSceneByPath("main")->objects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataErrors,
+    ::testing::Values(
+        ErrorCase{"object A\n  component Nope\n", "main.scene:2: unknown component type 'Nope'"},
+        ErrorCase{"object A\n  component Sample\n    cuont = 1\n", "main.scene:3: unknown field 'cuont' on Sample"},
+        ErrorCase{"object A\n  component Sample\n    count = 1.5\n", "main.scene:3: expected a whole number"},
+        ErrorCase{"object A\n  component Sample\n    flavour = Sweet\n", "main.scene:3: unknown value 'Sweet'"},
+        ErrorCase{"object A\n  component Sample\n    other = @Nobody\n", "main.scene:3: no object 'Nobody'"},
+        ErrorCase{"object A\n  component Sample\n    numbers = [1, 2\n", "main.scene:3: a bracket opened here is never closed"},
+        ErrorCase{"object A\n  component Sample\n    text = \"open\n", "main.scene:3: unterminated string"},
+        ErrorCase{"instance things/missing\n", "main.scene:1: no template 'things/missing'"},
+        ErrorCase{"object A\n  wobble\n", "main.scene:2: unknown keyword 'wobble'"},
+        ErrorCase{"object A\n  component Sample\n    spawn = template:nowhere\n", "main.scene:3: no template 'nowhere'"},
+        ErrorCase{"object A\n  component Sample\n    tint = #ggg\n", "main.scene:3: bad colour"}));
+
+TEST_F(DataFormatTest, TemplateInstanceWithOverridesAndOwnReferences) {
+    world.WriteAsset("main.scene",
+                     "instance things/box as Crate\n  at (4, 0)\n  component Sample\n    flag = true\n  child Lid\n    tag Exit\n");
+    Scene* s = world.engine().LoadSceneNow("main");
+    ASSERT_NE(s, nullptr);
+    GameObject* crate = s->FindRoot("Crate");
+    ASSERT_NE(crate, nullptr);
+    auto* c = crate->GetComponent<Sample>();
+    EXPECT_EQ(c->count, 9) << "template value kept";
+    EXPECT_TRUE(c->flag) << "instance override applied";
+    EXPECT_EQ(c->other.get(), crate->FindChild("Lid")) << "template references resolve inside the template";
+    EXPECT_EQ(crate->FindChild("Lid")->tag(), "Exit");
+}
+
+TEST_F(DataFormatTest, CloneCopiesCurrentFieldsAndRemapsInnerReferences) {
+    world.engine().CreateEmptyScene("s");
+    GameObject* box = SceneBuilder::Instantiate("things/box", {0, 0, 0});
+    ASSERT_NE(box, nullptr);
+    box->GetComponent<Sample>()->count = 42;
+    GameObject* outside = world.engine().CreateObject("outside");
+    box->GetComponent<Sample>()->peer = outside->AddComponent<Sample>();
+    GameObject* copy = Instantiate(box, {6, 0, 0});
+    ASSERT_NE(copy, nullptr);
+    auto* c = copy->GetComponent<Sample>();
+    EXPECT_EQ(c->count, 42);
+    EXPECT_EQ(c->other.get(), copy->FindChild("Lid")) << "inner reference points into the copy";
+    EXPECT_EQ(c->peer.get(), outside->GetComponent<Sample>()) << "outer reference kept";
+    EXPECT_EQ(copy->position(), Vec3(6, 0, 0));
+}
+
+TEST(DataValueParse, SingleValues) {
+    DataValue v;
+    std::string err;
+    ASSERT_TRUE(ParseDataValue("(1, -2.5)", v, err));
+    EXPECT_EQ(v.kind, DataValue::Kind::Tuple);
+    EXPECT_EQ(v.items[1].number, -2.5);
+    ASSERT_TRUE(ParseDataValue("levels/01-walk", v, err));
+    EXPECT_EQ(v.kind, DataValue::Kind::Word) << "paths that contain digits stay words";
+    EXPECT_FALSE(ParseDataValue("(1, 2", v, err));
+}
+
+}  // namespace
+}  // namespace pel
