@@ -1,0 +1,23 @@
+#pragma once
+// What the game may ask of the running application: quitting, full screen, frame rate, the screen
+// size and the platform. The window or headless runner fills it in and acts on the requests.
+#include <string>
+
+namespace pel {
+
+struct Application {
+    static inline bool quitRequested = false;
+    static inline bool isHeadless = false;
+    static inline bool isMobilePlatform = false;
+    static constexpr bool isEditor = false;
+    static constexpr bool isPlaying = true;
+    static inline int screenWidth = 1280;
+    static inline int screenHeight = 720;
+    static inline bool fullScreen = false;
+    static inline int targetFrameRate = 60;
+    static std::string version();  // "0.1.0"
+
+    static void Quit() { quitRequested = true; }
+};
+
+}  // namespace pel

@@ -1,0 +1,87 @@
+#include "core/scene2d/camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/application.h"
+#include "core/engine.h"
+
+namespace pel {
+
+PEL_REGISTER_COMPONENT(Camera) {
+    type.Field("orthographicSize", &Camera::orthographicSize);
+    type.Field("backgroundColor", &Camera::backgroundColor);
+    type.Field("depth", &Camera::depth);
+    type.Field("viewport", &Camera::viewport);
+    type.Field("clearColor", &Camera::clearColor);
+    type.Field("renderTarget", &Camera::renderTarget);
+}
+
+PEL_REGISTER_COMPONENT(PixelPerfectCamera) {
+    type.Field("referenceResolution", &PixelPerfectCamera::referenceResolution);
+    type.Field("assetsPixelsPerUnit", &PixelPerfectCamera::assetsPixelsPerUnit);
+    type.Field("integerScaling", &PixelPerfectCamera::integerScaling);
+}
+
+Camera* Camera::main() {
+    for (GameObject* o : Engine::Get().FindAllWithTag("MainCamera"))
+        if (auto* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+int Camera::pixelWidth() const { return std::max(1, int(std::lround(viewport.width * float(Application::screenWidth)))); }
+int Camera::pixelHeight() const { return std::max(1, int(std::lround(viewport.height * float(Application::screenHeight)))); }
+float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
+Rect Camera::pixelRect() const {
+    return {viewport.x * float(Application::screenWidth), viewport.y * float(Application::screenHeight), float(pixelWidth()),
+            float(pixelHeight())};
+}
+float Camera::unitsPerPixel() const { return 2 * orthographicSize / float(pixelHeight()); }
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 v) const {
+    Vec3 c = position();
+    float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    return {c.x + (v.x - 0.5f) * 2 * halfW, c.y + (v.y - 0.5f) * 2 * halfH, v.z};
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 w) const {
+    Vec3 c = position();
+    float halfH = orthographicSize, halfW = orthographicSize * aspect();
+    return {(w.x - c.x) / (2 * halfW) + 0.5f, (w.y - c.y) / (2 * halfH) + 0.5f, w.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
+    Rect r = pixelRect();
+    return ViewportToWorldPoint({(s.x - r.x) / r.width, (s.y - r.y) / r.height, s.z});
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
+    Rect r = pixelRect();
+    Vec3 v = WorldToViewportPoint(w);
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+
+int PixelPerfectCamera::pixelScale() const {
+    int sx = Application::screenWidth / std::max(1, referenceResolution.x);
+    int sy = Application::screenHeight / std::max(1, referenceResolution.y);
+    return std::max(1, std::min(sx, sy));
+}
+
+void PixelPerfectCamera::Apply() {
+    auto* cam = GetComponent<Camera>();
+    if (!cam || referenceResolution.y <= 0 || assetsPixelsPerUnit <= 0) return;
+    if (integerScaling) {
+        // Whole-number zoom: the screen shows screenHeight / scale art pixels.
+        float artPixelsTall = float(Application::screenHeight) / float(pixelScale());
+        cam->orthographicSize = artPixelsTall / float(assetsPixelsPerUnit) * 0.5f;
+    } else {
+        cam->orthographicSize = float(referenceResolution.y) / float(assetsPixelsPerUnit) * 0.5f;
+    }
+}
+
+Vec3 PixelPerfectCamera::RoundToPixel(Vec3 w) const {
+    float unit = 1.f / float(std::max(1, assetsPixelsPerUnit));
+    return {std::round(w.x / unit) * unit, std::round(w.y / unit) * unit, w.z};
+}
+
+}  // namespace pel

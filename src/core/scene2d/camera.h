@@ -1,0 +1,51 @@
+#pragma once
+// Orthographic cameras. The main camera is the first active, enabled camera tagged "MainCamera".
+// A camera's view is `orthographicSize` world units from its centre to the top edge, over its
+// normalised viewport rectangle of the screen.
+#include "core/object.h"
+#include "core/registry.h"
+
+namespace pel {
+
+class Camera : public Component {
+public:
+    float orthographicSize = 9;
+    Color backgroundColor{0.1f, 0.1f, 0.15f, 1};
+    float depth = 0;                  // cameras draw in increasing depth
+    Rect viewport{0, 0, 1, 1};        // normalised screen rectangle
+    bool clearColor = true;
+    std::string renderTarget;         // empty: the screen; otherwise a named render texture
+
+    static Camera* main();
+
+    float aspect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    Rect pixelRect() const;
+    // Screen pixels have their origin at the bottom left.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ViewportToWorldPoint(Vec3 viewportPoint) const;
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    // World units per screen pixel.
+    float unitsPerPixel() const;
+};
+
+// Keeps the camera's size so that the reference resolution of art pixels fills the screen at a whole
+// multiple (pixel-perfect scaling), and rounds positions to the art-pixel grid.
+class PixelPerfectCamera : public Component {
+public:
+    Vec2i referenceResolution{320, 180};
+    int assetsPixelsPerUnit = 8;
+    bool integerScaling = true;
+
+    void SetReferenceResolution(Vec2i r) { referenceResolution = r; Apply(); }
+    int pixelScale() const;
+    Vec3 RoundToPixel(Vec3 world) const;
+    void Apply();
+
+    void OnStart() override { Apply(); }
+    void OnLateUpdate() override { Apply(); }
+};
+
+}  // namespace pel
