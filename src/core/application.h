@@ -18,6 +18,9 @@ struct Application {
     static std::string version();  // "0.1.0"
 
     static void Quit() { quitRequested = true; }
+    static bool isQuitRequested() { return quitRequested; }
+    // For the start of a run (and tests): forget an earlier request.
+    static void ClearQuitRequest() { quitRequested = false; }
 };
 
 }  // namespace pel
