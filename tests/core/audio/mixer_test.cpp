@@ -297,7 +297,8 @@ TEST(Mixer, SixteenFullScaleVoicesNeverLeaveTheUnitRange) {
         voices.push_back(v);
     }
     const std::vector<float> out = RenderFrames(mixer, kRate / 2);
-    EXPECT_LE(test::Peak(out), 1.0f);
+    // Below the rail, not pinned to it: a mix that merely clamps at 1 would be clipping.
+    EXPECT_LT(test::Peak(out), 0.999f);
     EXPECT_GT(test::Peak(out), 0.8f);  // limited, not muted
 }
 
@@ -336,9 +337,16 @@ TEST(Mixer, HeadlessClockFollowsGameTimeAndMovesVoices) {
     mixer.AdvanceClock(0.06);
     EXPECT_FALSE(voice->IsPlaying());  // 0.26 s at double speed covers the 0.5 s clip
 
+    // A loop wraps around on game time as it does on the device.
+    voice->SetLoop(true);
+    voice->Play();
+    mixer.AdvanceClock(0.3);
+    EXPECT_TRUE(voice->IsPlaying());
+    EXPECT_NEAR(voice->time(), 0.1, 1e-4);
+
     // Many tiny steps add up exactly: the part of a frame left over is carried, not dropped.
     for (int i = 0; i < 1000; ++i) mixer.AdvanceClock(1e-5);
-    EXPECT_NEAR(mixer.Time(), 0.27, 1e-9);
+    EXPECT_NEAR(mixer.Time(), 0.57, 1e-9);
 }
 
 TEST(Mixer, DeviceDrivenClockIgnoresGameTime) {

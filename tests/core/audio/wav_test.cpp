@@ -170,7 +170,7 @@ TEST(Wav, BrokenFilesGiveAReasonAndNoClip) {
 
 TEST(Wav, TruncatedDataKeepsTheWholeFramesThatArrived) {
     std::vector<uint8_t> b = WriteWav({1, 16, 2}, 8000, Ramp(20));  // 10 frames of 4 bytes
-    b.resize(b.size() - 6);                                          // 8.5 frames remain
+    b.erase(b.end() - 6, b.end());                                   // 8.5 frames remain
     AudioClipPtr clip = DecodeWav(b, "cut", nullptr);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->frames(), 8);
