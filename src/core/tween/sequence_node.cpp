@@ -18,7 +18,7 @@ SequenceNode::~SequenceNode() {
 bool SequenceNode::CanEdit(const char* what) const {
     if (IsKilled()) return false;
     if (started_) {
-        Log::Warning(std::string("Sequence: ") + what + " after the sequence started; ignored");
+        Log::Warning(std::string("TweenSequence: ") + what + " after the sequence started; ignored");
         return false;
     }
     return true;
@@ -33,25 +33,25 @@ void SequenceNode::AddItem(Item item) {
 bool SequenceNode::Insert(float at, const std::shared_ptr<TweenNode>& member) {
     if (!CanEdit("adding a tween")) return false;
     if (!member || member->IsKilled()) {
-        Log::Warning("Sequence: cannot add a tween that is gone");
+        Log::Warning("TweenSequence: cannot add a tween that is gone");
         return false;
     }
     if (member.get() == this || member->Parent() || member->HasStarted() || member->Manager() != Manager()) {
-        Log::Warning("Sequence: a member must be a fresh tween of the same manager that is in no other sequence");
+        Log::Warning("TweenSequence: a member must be a fresh tween of the same manager that is in no other sequence");
         return false;
     }
     for (const TweenNode* p = this; p; p = p->Parent()) {
         if (p == member.get()) {
-            Log::Warning("Sequence: cannot add a sequence to itself");
+            Log::Warning("TweenSequence: cannot add a sequence to itself");
             return false;
         }
     }
     if (member->loops < 0) {
-        Log::Warning("Sequence: endless loops inside a sequence play once");
+        Log::Warning("TweenSequence: endless loops inside a sequence play once");
         member->loops = 1;
     }
     if (member->speedBased) {
-        Log::Warning("Sequence: speed-based timing inside a sequence is ignored; the value is read as seconds");
+        Log::Warning("TweenSequence: speed-based timing inside a sequence is ignored; the value is read as seconds");
         member->speedBased = false;
     }
     at = std::max(0.0f, at);

@@ -220,43 +220,43 @@ void Tween::Rewind() { Send(TweenOp::Rewind); }
 void Tween::Complete(bool withCallbacks) { Send(TweenOp::Complete, withCallbacks); }
 void Tween::Kill(bool complete) { Send(TweenOp::Kill, complete); }
 
-std::shared_ptr<SequenceNode> Sequence::Seq(const char* what) const {
+std::shared_ptr<SequenceNode> TweenSequence::Seq(const char* what) const {
     auto n = Alive(node_);
     if (!n) return nullptr;
     auto s = std::dynamic_pointer_cast<SequenceNode>(n);
-    if (!s) Log::Warning(std::string("Sequence: ") + what + " on a handle that is not a sequence; ignored");
+    if (!s) Log::Warning(std::string("TweenSequence: ") + what + " on a handle that is not a sequence; ignored");
     return s;
 }
 
-Sequence& Sequence::Append(const Tween& t) {
+TweenSequence& TweenSequence::Append(const Tween& t) {
     auto m = t.Lock();
     if (auto s = Seq("Append")) s->Append(m);
     return *this;
 }
 
-Sequence& Sequence::Insert(float at, const Tween& t) {
+TweenSequence& TweenSequence::Insert(float at, const Tween& t) {
     auto m = t.Lock();
     if (auto s = Seq("Insert")) s->Insert(at, m);
     return *this;
 }
 
-Sequence& Sequence::Join(const Tween& t) {
+TweenSequence& TweenSequence::Join(const Tween& t) {
     auto m = t.Lock();
     if (auto s = Seq("Join")) s->Join(m);
     return *this;
 }
 
-Sequence& Sequence::AppendInterval(float seconds) {
+TweenSequence& TweenSequence::AppendInterval(float seconds) {
     if (auto s = Seq("AppendInterval")) s->AppendInterval(seconds);
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> fn) {
+TweenSequence& TweenSequence::AppendCallback(std::function<void()> fn) {
     if (auto s = Seq("AppendCallback")) s->AppendCallback(std::move(fn));
     return *this;
 }
 
-Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
+TweenSequence& TweenSequence::InsertCallback(float at, std::function<void()> fn) {
     if (auto s = Seq("InsertCallback")) s->InsertCallback(at, std::move(fn));
     return *this;
 }

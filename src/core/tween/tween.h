@@ -104,20 +104,20 @@ protected:
     std::weak_ptr<TweenNode> node_;
 };
 
-class Sequence : public Tween {
+class TweenSequence : public Tween {
 public:
-    Sequence() = default;
-    explicit Sequence(std::weak_ptr<TweenNode> node) : Tween(std::move(node)) {}
+    TweenSequence() = default;
+    explicit TweenSequence(std::weak_ptr<TweenNode> node) : Tween(std::move(node)) {}
 
     // Members must be fresh tweens (not yet advanced) of the same manager. Once added they play on the
     // sequence's clock only.
-    Sequence& Append(const Tween& t);
-    Sequence& Insert(float at, const Tween& t);
+    TweenSequence& Append(const Tween& t);
+    TweenSequence& Insert(float at, const Tween& t);
     // At the same start time as the tween added last.
-    Sequence& Join(const Tween& t);
-    Sequence& AppendInterval(float seconds);
-    Sequence& AppendCallback(std::function<void()> fn);
-    Sequence& InsertCallback(float at, std::function<void()> fn);
+    TweenSequence& Join(const Tween& t);
+    TweenSequence& AppendInterval(float seconds);
+    TweenSequence& AppendCallback(std::function<void()> fn);
+    TweenSequence& InsertCallback(float at, std::function<void()> fn);
 
 private:
     std::shared_ptr<SequenceNode> Seq(const char* what) const;

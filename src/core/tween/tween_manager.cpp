@@ -145,11 +145,11 @@ Tween TweenManager::DelayedCall(float seconds, std::function<void()> fn) {
     return Wait(seconds).OnComplete(std::move(fn));
 }
 
-Sequence TweenManager::NewSequence() {
+TweenSequence TweenManager::NewSequence() {
     auto n = std::make_shared<SequenceNode>(this);
     std::shared_ptr<TweenNode> base = n;
     (advancing_ ? pending_ : tweens_).push_back(base);
-    return Sequence(base);
+    return TweenSequence(base);
 }
 
 std::vector<std::shared_ptr<TweenNode>> TweenManager::Matching(const void* key) const {

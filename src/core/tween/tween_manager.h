@@ -65,7 +65,7 @@ public:
     // ---- time
     Tween Wait(float seconds);
     Tween DelayedCall(float seconds, std::function<void()> fn);
-    Sequence NewSequence();
+    TweenSequence NewSequence();
 
     // ---- by target. Sequences count as tweens of every member's target. Both return how many top-level
     // tweens they touched.

@@ -7,7 +7,7 @@
 namespace pel {
 namespace {
 
-TEST(EasingCurve, HermiteSegments) {
+TEST(TweenEasingCurve, HermiteSegments) {
     const EasingCurve line = EasingCurve::Linear();
     const EasingCurve smooth({{0, 0, 0, 0}, {1, 1, 0, 0}});  // flat tangents: smoothstep
     const EasingCurve bump({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
@@ -24,7 +24,7 @@ TEST(EasingCurve, HermiteSegments) {
     for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.t), c.expected, 1e-5f) << c.t;
 }
 
-TEST(EasingCurve, ClampedOutsideItsKeys) {
+TEST(TweenEasingCurve, ClampedOutsideItsKeys) {
     const EasingCurve c({{0.2f, 0.1f, 5, 5}, {0.8f, 0.9f, 5, 5}});
     EXPECT_FLOAT_EQ(c.Evaluate(-1.0f), 0.1f);
     EXPECT_FLOAT_EQ(c.Evaluate(0.0f), 0.1f);
@@ -32,7 +32,7 @@ TEST(EasingCurve, ClampedOutsideItsKeys) {
     EXPECT_FLOAT_EQ(c.Evaluate(3.0f), 0.9f);
 }
 
-TEST(EasingCurve, KeysInAnyOrderAndOddShapes) {
+TEST(TweenEasingCurve, KeysInAnyOrderAndOddShapes) {
     const EasingCurve unsorted({{1, 1, 0, 0}, {0, 0, 0, 0}});
     EXPECT_NEAR(unsorted.Evaluate(0.25f), 0.15625f, 1e-6f);
 

@@ -58,14 +58,14 @@ const EaseCase kEaseCases[] = {
     {Ease::OutQuad, 2.0f, 1.0f},
 };
 
-TEST(Easing, KnownValues) {
+TEST(TweenEasing, KnownValues) {
     for (const EaseCase& c : kEaseCases) {
         EXPECT_NEAR(EvaluateEase(c.ease, c.t, c.params), c.expected, 2e-5f)
             << EaseName(c.ease) << " at " << c.t;
     }
 }
 
-TEST(Easing, EveryEaseRunsFromZeroToOne) {
+TEST(TweenEasing, EveryEaseRunsFromZeroToOne) {
     const EaseParams shaped{2.5f, 1.5f, 0.4f};
     for (int i = 0; i < kEaseCount; ++i) {
         const Ease e = Ease(i);
@@ -76,9 +76,9 @@ TEST(Easing, EveryEaseRunsFromZeroToOne) {
     }
 }
 
-TEST(Easing, DefaultIsOutQuad) { EXPECT_EQ(kDefaultEase, Ease::OutQuad); }
+TEST(TweenEasing, DefaultIsOutQuad) { EXPECT_EQ(kDefaultEase, Ease::OutQuad); }
 
-TEST(Easing, NamesFromData) {
+TEST(TweenEasing, NamesFromData) {
     const std::pair<const char*, Ease> known[] = {
         {"OutQuad", Ease::OutQuad},     {"outquad", Ease::OutQuad},     {"out-quad", Ease::OutQuad},
         {"Out_Quad", Ease::OutQuad},    {"EaseInOutSine", Ease::InOutSine}, {"LINEAR", Ease::Linear},
@@ -97,7 +97,7 @@ TEST(Easing, NamesFromData) {
     }
 }
 
-TEST(Easing, UnknownNameInDataWarnsAndFallsBack) {
+TEST(TweenEasing, UnknownNameInDataWarnsAndFallsBack) {
     Log::SetConsoleEnabled(false);
     Log::ClearHistory();
     EXPECT_EQ(EasingFromNameOr("Wobble", "levels/one.json: piston.ease"), Ease::OutQuad);

@@ -5,14 +5,14 @@
 namespace pel {
 namespace {
 
-using Sequences = TweenFixture;
+using TweenSequences = TweenFixture;
 using Events = std::vector<std::string>;
 
 // x: 0..1 s, then a 0.5 s gap, a callback at 1.5, y from 1.5 to 2.5 with z joined to it, w inserted at 0.25.
-class SequenceTimeline : public TweenFixture {
+class TweenSequenceTimeline : public TweenFixture {
 protected:
-    Sequence Build() {
-        Sequence s = m.NewSequence();
+    TweenSequence Build() {
+        TweenSequence s = m.NewSequence();
         s.AppendCallback(Note("start"))
             .Append(XTo(10, 1).OnComplete(Note("x done")))
             .AppendInterval(0.5f)
@@ -28,8 +28,8 @@ protected:
     const Events expected = {"start", "half", "w done", "x done", "gap over", "z done", "y done", "sequence done"};
 };
 
-TEST_F(SequenceTimeline, MembersRunOnTheSequenceClock) {
-    Sequence s = Build();
+TEST_F(TweenSequenceTimeline, MembersRunOnTheSequenceClock) {
+    TweenSequence s = Build();
     EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
     m.Advance(0.5f);
     EXPECT_FLOAT_EQ(x, 5);
@@ -47,7 +47,7 @@ TEST_F(SequenceTimeline, MembersRunOnTheSequenceClock) {
     EXPECT_FALSE(s.IsActive());
 }
 
-TEST_F(SequenceTimeline, OneHugeFrameKeepsTheOrder) {
+TEST_F(TweenSequenceTimeline, OneHugeFrameKeepsTheOrder) {
     Build();
     m.Advance(100);
     EXPECT_EQ(events, expected);
@@ -55,8 +55,8 @@ TEST_F(SequenceTimeline, OneHugeFrameKeepsTheOrder) {
     EXPECT_EQ(y, 10.0f);
 }
 
-TEST_F(SequenceTimeline, CompletingByAMemberTargetCompletesTheWholeSequence) {
-    Sequence s = Build();
+TEST_F(TweenSequenceTimeline, CompletingByAMemberTargetCompletesTheWholeSequence) {
+    TweenSequence s = Build();
     m.Advance(0.5f);
     events.clear();
     EXPECT_EQ(m.CompleteTweensOf(&y), 1);
@@ -67,15 +67,15 @@ TEST_F(SequenceTimeline, CompletingByAMemberTargetCompletesTheWholeSequence) {
     EXPECT_FALSE(s.IsActive());
 }
 
-TEST_F(SequenceTimeline, CompletingWithCallbacksRunsTheRestInOrder) {
+TEST_F(TweenSequenceTimeline, CompletingWithCallbacksRunsTheRestInOrder) {
     Build();
     m.Advance(0.5f);
     m.CompleteTweensOf(&x, true);
     EXPECT_EQ(events, expected);
 }
 
-TEST_F(SequenceTimeline, KillingByAMemberTargetStopsEveryMember) {
-    Sequence s = Build();
+TEST_F(TweenSequenceTimeline, KillingByAMemberTargetStopsEveryMember) {
+    TweenSequence s = Build();
     m.Advance(0.5f);
     EXPECT_EQ(m.KillTweensOf(&y), 1);
     m.Advance(3);
@@ -85,10 +85,10 @@ TEST_F(SequenceTimeline, KillingByAMemberTargetStopsEveryMember) {
     EXPECT_EQ(events, (Events{"start", "half"}));
 }
 
-TEST_F(Sequences, YoyoMembersThenACallback) {
+TEST_F(TweenSequences, YoyoMembersThenACallback) {
     // A swell: each rise starts from the same base and comes back down before the next, then a closing call.
     float h = 7;
-    Sequence s = m.NewSequence();
+    TweenSequence s = m.NewSequence();
     for (float peak : {4.0f, 2.0f}) {
         s.Append(FloatTo(h, peak, 0.5f).SetStartValue(0.0f).SetLoops(2, LoopType::Yoyo));
     }
@@ -106,8 +106,8 @@ TEST_F(Sequences, YoyoMembersThenACallback) {
     EXPECT_EQ(events, Events{"end swell"});
 }
 
-TEST_F(Sequences, LoopsReplayMembersAndCallbacks) {
-    Sequence s = m.NewSequence();
+TEST_F(TweenSequences, LoopsReplayMembersAndCallbacks) {
+    TweenSequence s = m.NewSequence();
     s.AppendCallback(Note("begin")).Append(XTo(10, 1)).AppendCallback(Note("end"));
     s.SetLoops(2, LoopType::Restart);
     m.Advance(1.5f);
@@ -117,7 +117,7 @@ TEST_F(Sequences, LoopsReplayMembersAndCallbacks) {
 
     events.clear();
     x = 0;
-    Sequence yo = m.NewSequence();
+    TweenSequence yo = m.NewSequence();
     yo.Append(XTo(10, 1)).SetLoops(2, LoopType::Yoyo);
     m.Advance(1.25f);
     EXPECT_FLOAT_EQ(x, 7.5f);
@@ -126,8 +126,8 @@ TEST_F(Sequences, LoopsReplayMembersAndCallbacks) {
     EXPECT_FALSE(yo.IsActive());
 }
 
-TEST_F(Sequences, RelativeMembersStartWhereThePreviousOneEnded) {
-    Sequence s = m.NewSequence();
+TEST_F(TweenSequences, RelativeMembersStartWhereThePreviousOneEnded) {
+    TweenSequence s = m.NewSequence();
     s.Append(XTo(1, 1).SetRelative()).Append(XTo(1, 1).SetRelative());
     m.Advance(1.5f);
     EXPECT_FLOAT_EQ(x, 1.5f);
@@ -135,33 +135,51 @@ TEST_F(Sequences, RelativeMembersStartWhereThePreviousOneEnded) {
     EXPECT_FLOAT_EQ(x, 2);
 }
 
-TEST_F(Sequences, KeptSequencePlaysBackwardsToItsStart) {
-    Sequence s = m.NewSequence();
-    s.Append(XTo(10, 1)).Append(YTo(10, 1));
+TEST_F(TweenSequences, KeptSequencePlaysBackwardsToItsStart) {
+    // Both members drive x: going back, the later one must let go first so the earlier one's values win.
+    TweenSequence s = m.NewSequence();
+    s.Append(XTo(10, 1)).Append(XTo(20, 1));
     s.SetAutoKill(false);
     m.Advance(2);
+    EXPECT_EQ(x, 20.0f);
     s.PlayBackwards();
-    m.Advance(1.5f);
-    EXPECT_FLOAT_EQ(y, 0);
+    m.Advance(0.5f);
+    EXPECT_FLOAT_EQ(x, 15);
+    m.Advance(1);
     EXPECT_FLOAT_EQ(x, 5);
     m.Advance(1);
     EXPECT_EQ(x, 0.0f);
     EXPECT_TRUE(s.IsActive());
     s.Restart();
-    m.Advance(2);
-    EXPECT_EQ(y, 10.0f);
+    m.Advance(1.5f);
+    EXPECT_FLOAT_EQ(x, 15);
 }
 
-TEST_F(Sequences, EmptyOrZeroLengthCompletesOnTheNextAdvance) {
-    Sequence s = m.NewSequence();
+TEST_F(TweenSequences, CallbackCompletesItsOwnSequence) {
+    TweenSequence s = m.NewSequence();
+    s.AppendInterval(0.5f)
+        .AppendCallback([&] { s.Complete(true); })
+        .Append(XTo(10, 1))
+        .AppendCallback(Note("late"))
+        .OnComplete(Note("done"));
+    m.Advance(0.75f);
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_EQ(events, (Events{"late", "done"}));
+    m.Advance(1);
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(TweenSequences, EmptyOrZeroLengthCompletesOnTheNextAdvance) {
+    TweenSequence s = m.NewSequence();
     s.AppendCallback(Note("call")).Append(m.Wait(0)).OnComplete(Note("done"));
     EXPECT_TRUE(events.empty());
     m.Advance(0);
     EXPECT_EQ(events, (Events{"call", "done"}));
 }
 
-TEST_F(Sequences, MemberCallbackKillsItsSequence) {
-    Sequence s = m.NewSequence();
+TEST_F(TweenSequences, MemberCallbackKillsItsSequence) {
+    TweenSequence s = m.NewSequence();
     s.Append(XTo(10, 0.5f).OnComplete([&] { s.Kill(); })).Append(YTo(10, 1)).OnComplete(Note("done"));
     m.Advance(1);
     EXPECT_EQ(x, 10.0f);
@@ -170,9 +188,9 @@ TEST_F(Sequences, MemberCallbackKillsItsSequence) {
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(Sequences, MembersAreOnlyControlledThroughTheSequence) {
+TEST_F(TweenSequences, MembersAreOnlyControlledThroughTheSequence) {
     Tween member = XTo(10, 1);
-    Sequence s = m.NewSequence();
+    TweenSequence s = m.NewSequence();
     s.Append(member);
     member.Complete();
     member.SetLoops(3);
@@ -184,10 +202,10 @@ TEST_F(Sequences, MembersAreOnlyControlledThroughTheSequence) {
     EXPECT_FALSE(member.IsActive());
 }
 
-TEST_F(Sequences, RefusesMembersThatAlreadyRan) {
+TEST_F(TweenSequences, RefusesMembersThatAlreadyRan) {
     Tween ran = XTo(10, 1);
     m.Advance(0.25f);
-    Sequence s = m.NewSequence();
+    TweenSequence s = m.NewSequence();
     s.Append(ran);
     EXPECT_TRUE(Warned());
     EXPECT_FLOAT_EQ(s.Duration(), 0);
@@ -195,19 +213,19 @@ TEST_F(Sequences, RefusesMembersThatAlreadyRan) {
     EXPECT_FLOAT_EQ(x, 5) << "the refused tween keeps running on its own";
 
     Log::ClearHistory();
-    Sequence fresh = m.NewSequence();
+    TweenSequence fresh = m.NewSequence();
     fresh.Append(fresh);
     EXPECT_TRUE(Warned());
-    Sequence outer = m.NewSequence();
+    TweenSequence outer = m.NewSequence();
     outer.Append(fresh);
     Log::ClearHistory();
     fresh.Append(outer);  // a loop of sequences
     EXPECT_TRUE(Warned());
 }
 
-TEST_F(Sequences, ExpiredMemberLifetimeKillsTheSequenceSilently) {
+TEST_F(TweenSequences, ExpiredMemberLifetimeKillsTheSequenceSilently) {
     auto owner = std::make_shared<int>(0);
-    Sequence s = m.NewSequence();
+    TweenSequence s = m.NewSequence();
     s.Append(XTo(10, 1)).Append(YTo(10, 1).SetLife(owner)).OnComplete(Note("done"));
     m.Advance(1.25f);
     EXPECT_FLOAT_EQ(y, 2.5f);

@@ -9,7 +9,7 @@
 namespace pel {
 namespace {
 
-using Shakes = TweenFixture;
+using TweenShakes = TweenFixture;
 
 struct ShakeCase {
     const char* name;
@@ -41,7 +41,7 @@ std::vector<Vec3> RunShake(TweenManager& mm, Vec3& p, const ShakeCase& c, float 
     return seen;
 }
 
-TEST_F(Shakes, EndExactlyAtTheStartValueAndStayWithinStrength) {
+TEST_F(TweenShakes, EndExactlyAtTheStartValueAndStayWithinStrength) {
     const Vec3 start{1.25f, -3.5f, 0.7f};
     for (const ShakeCase& c : kShakes) {
         Vec3 p = start;
@@ -68,7 +68,7 @@ TEST_F(Shakes, EndExactlyAtTheStartValueAndStayWithinStrength) {
     }
 }
 
-TEST_F(Shakes, SameSeedSameShake) {
+TEST_F(TweenShakes, SameSeedSameShake) {
     auto pattern = [](uint64_t seed) {
         TweenManager mm;
         mm.SetSeed(seed);
@@ -79,7 +79,7 @@ TEST_F(Shakes, SameSeedSameShake) {
     EXPECT_NE(pattern(7), pattern(8));
 }
 
-TEST_F(Shakes, ScalarStrengthShakesAFloatOrTheXYPlane) {
+TEST_F(TweenShakes, ScalarStrengthShakesAFloatOrTheXYPlane) {
     float angle = 30;
     m.Shake([&] { return angle; }, [&](const float& v) { angle = v; }, 0.4f, 5.0f, 10, 90);
     Vec3 p{0, 0, -2};
@@ -103,7 +103,7 @@ TEST_F(Shakes, ScalarStrengthShakesAFloatOrTheXYPlane) {
     EXPECT_EQ(p, (Vec3{0, 0, -2}));
 }
 
-TEST_F(Shakes, CompletedShakeSnapsBackToTheStart) {
+TEST_F(TweenShakes, CompletedShakeSnapsBackToTheStart) {
     Vec3 p{2, 2, 0};
     int ends = 0;
     m.Shake([&] { return p; }, [&](const Vec3& v) { p = v; }, 1, Vec3{1, 1, 0}).SetTarget(&p).OnComplete([&] {
@@ -118,7 +118,7 @@ TEST_F(Shakes, CompletedShakeSnapsBackToTheStart) {
 
 // A block marks itself shaking while its rotation shake runs. Completing the shake by target skips completion
 // callbacks, so the flag must be cleared from OnKill, which runs however the shake ends.
-TEST_F(Shakes, ShakeStateClearedHoweverTheShakeEnds) {
+TEST_F(TweenShakes, ShakeStateClearedHoweverTheShakeEnds) {
     for (bool viaComplete : {true, false}) {
         TweenManager mm;
         Vec3 rotation{0, 0, 0};
@@ -137,7 +137,7 @@ TEST_F(Shakes, ShakeStateClearedHoweverTheShakeEnds) {
     }
 }
 
-TEST_F(Shakes, PunchKicksAlongItsDirectionAndSettles) {
+TEST_F(TweenShakes, PunchKicksAlongItsDirectionAndSettles) {
     struct Case {
         float elasticity;
         bool swingsBack;

@@ -8,7 +8,7 @@
 namespace pel {
 namespace {
 
-class Typing : public TweenFixture {
+class TweenTyping : public TweenFixture {
 protected:
     Tween TypeTo(std::string target, float duration) {
         return m.ToText([this] { return label; }, [this](const std::string& s) { label = s; }, std::move(target),
@@ -19,7 +19,7 @@ protected:
     std::string label;
 };
 
-TEST(TypingText, TypesOverTheOldTextFromTheLeft) {
+TEST(TweenTypingText, TypesOverTheOldTextFromTheLeft) {
     struct Case {
         const char* target;
         const char* start;
@@ -43,7 +43,7 @@ TEST(TypingText, TypesOverTheOldTextFromTheLeft) {
     EXPECT_EQ(TypedText(TypingText("<b>Hi</b>", false), TypingText("", false), 2), "<b");
 }
 
-TEST_F(Typing, ForwardsThenBackwardsToTheStartText) {
+TEST_F(TweenTyping, ForwardsThenBackwardsToTheStartText) {
     label = "Hi";
     Tween t = TypeTo("Hello there", 1).SetAutoKill(false);
     m.Advance(0.5f);
@@ -60,7 +60,7 @@ TEST_F(Typing, ForwardsThenBackwardsToTheStartText) {
     EXPECT_FALSE(t.IsActive());
 }
 
-TEST_F(Typing, ReversingMidwayUntypesFromThePointReached) {
+TEST_F(TweenTyping, ReversingMidwayUntypesFromThePointReached) {
     Tween t = TypeTo("abcdefghij", 1).SetAutoKill(false);
     m.Advance(0.3f);
     EXPECT_EQ(label, "abc");
@@ -71,7 +71,7 @@ TEST_F(Typing, ReversingMidwayUntypesFromThePointReached) {
     EXPECT_EQ(label, "");
 }
 
-TEST_F(Typing, SpeedBasedOnTheTargetLength) {
+TEST_F(TweenTyping, SpeedBasedOnTheTargetLength) {
     label = "old text that is longer";
     Tween t = TypeTo("fifteen letters", 75).SetSpeedBased();
     m.Advance(0.1f);
@@ -84,7 +84,7 @@ TEST_F(Typing, SpeedBasedOnTheTargetLength) {
     EXPECT_FLOAT_EQ(clear.Duration(), 1.5f);
 }
 
-TEST_F(Typing, KilledByLabelLeavesTheTextWhereItWas) {
+TEST_F(TweenTyping, KilledByLabelLeavesTheTextWhereItWas) {
     TypeTo("abcdefghij", 1);
     m.Advance(0.45f);
     m.KillTweensOf(&label);
