@@ -30,7 +30,7 @@ protected:
         GuardEndlessZeroLength();
         return true;
     }
-    void Apply(int, float, bool, bool fire) override {
+    void Apply(int, double, bool, bool fire) override {
         if (fire && onUpdate) Fire(onUpdate);
     }
 };
@@ -88,8 +88,8 @@ protected:
         if (fire && onUpdate && !Interrupted()) Fire(onUpdate);
     }
 
-    float Progress(int loop, float progress) const {
-        return (loopType == LoopType::Yoyo && (loop & 1)) ? 1.0f - progress : progress;
+    float Progress(int loop, double progress) const {
+        return float((loopType == LoopType::Yoyo && (loop & 1)) ? 1.0 - progress : progress);
     }
 };
 
@@ -103,7 +103,7 @@ protected:
     float Distance() const override { return V::Distance(this->start, this->end); }
     T Combine(const T& a, const T& b) const override { return V::Add(a, b); }
 
-    void Apply(int loop, float progress, bool, bool fire) override {
+    void Apply(int loop, double progress, bool, bool fire) override {
         const float e = this->easing.Evaluate(this->Progress(loop, progress));
         T v = V::Lerp(this->start, this->end, e);
         if (this->loopType == LoopType::Incremental && loop > 0)
@@ -146,7 +146,7 @@ protected:
         shown_ = SIZE_MAX;
     }
 
-    void Apply(int loop, float progress, bool, bool fire) override {
+    void Apply(int loop, double progress, bool, bool fire) override {
         float e = easing.Evaluate(Progress(loop, progress));
         e = e < 0.0f ? 0.0f : (e > 1.0f ? 1.0f : e);
         const size_t n = std::max(targetText_.Count(), startText_.Count());
@@ -195,7 +195,7 @@ protected:
         return PropertyNode<T>::Begin();
     }
 
-    void Apply(int loop, float progress, bool, bool fire) override {
+    void Apply(int loop, double progress, bool, bool fire) override {
         const float e = this->easing.Evaluate(this->Progress(loop, progress));
         if (e >= 1.0f || e <= 0.0f) {  // at rest: exactly the start value, never snapped away from it
             this->Set(this->start, fire);

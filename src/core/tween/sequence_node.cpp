@@ -95,9 +95,9 @@ bool SequenceNode::Begin() {
     return true;
 }
 
-void SequenceNode::Apply(int loop, float progress, bool forward, bool fire) {
+void SequenceNode::Apply(int loop, double progress, bool forward, bool fire) {
     const bool reversed = loopType == LoopType::Yoyo && (loop & 1);
-    const float p = (reversed ? 1.0f - progress : progress) * duration;
+    const double p = (reversed ? 1.0 - progress : progress) * double(duration);
     if (forward != reversed) {
         MoveHeadForward(p, fire);
     } else {
@@ -115,13 +115,13 @@ void SequenceNode::OnLoopWrap(bool forward) {
     }
 }
 
-void SequenceNode::MoveHeadForward(float p, bool fire) {
+void SequenceNode::MoveHeadForward(double p, bool fire) {
     // With callbacks on, a long move stops at every member end and callback on the way, so completion
     // callbacks run in time order even when one frame crosses several of them.
     while (fire) {
-        float next = p;
+        double next = p;
         for (const Item& it : items_) {
-            const float at = it.tween ? it.at + it.tween->TotalDuration() : it.at;
+            const double at = EndOf(it);
             if (at > head_ && at < next) next = at;
         }
         if (next >= p) break;
@@ -131,8 +131,8 @@ void SequenceNode::MoveHeadForward(float p, bool fire) {
     StepHeadForward(p, fire);
 }
 
-void SequenceNode::StepHeadForward(float p, bool fire) {
-    const float p0 = head_;
+void SequenceNode::StepHeadForward(double p, bool fire) {
+    const double p0 = head_;
     if (!(p > p0 || headFresh_)) return;
     const bool fresh = headFresh_;
     headFresh_ = false;
@@ -142,7 +142,9 @@ void SequenceNode::StepHeadForward(float p, bool fire) {
         const Item& it = items_[i];
         if (it.at > head_) break;
         if (it.tween) {
-            if (!it.tween->IsKilled()) it.tween->GotoTotal(head_ - it.at, fire);
+            // head - at can round below the member's length and leave it a hair short of its end for good.
+            const bool over = head_ >= double(EndOf(it));
+            if (!it.tween->IsKilled()) it.tween->GotoTotal(over ? kForever : head_ - double(it.at), fire);
         } else if (fire && (fresh ? it.at >= p0 : it.at > p0)) {
             Fire(it.callback);
         }
@@ -150,16 +152,16 @@ void SequenceNode::StepHeadForward(float p, bool fire) {
     }
 }
 
-void SequenceNode::MoveHeadBackward(float p, bool fire) {
-    const float p0 = head_;
-    const bool toStart = p <= 0.0f;
+void SequenceNode::MoveHeadBackward(double p, bool fire) {
+    const double p0 = head_;
+    const bool toStart = p <= 0.0;
     if (!toStart && p >= p0) return;
-    head_ = std::max(0.0f, p);
+    head_ = std::max(0.0, p);
     for (size_t i = items_.size(); i-- > 0;) {
         const Item& it = items_[i];
         if (!it.tween || it.tween->IsKilled() || it.at > p0) continue;
-        if (!it.tween->HasStarted() && it.tween->Position() <= 0.0f) continue;
-        it.tween->GotoTotal(toStart ? -1.0f : p - it.at, fire);
+        if (!it.tween->HasStarted() && it.tween->Position() <= 0.0) continue;
+        it.tween->GotoTotal(toStart ? -1.0 : p - double(it.at), fire);
         if (Interrupted()) return;
     }
     if (toStart) headFresh_ = true;

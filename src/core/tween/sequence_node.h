@@ -27,7 +27,7 @@ public:
 
 protected:
     bool Begin() override;
-    void Apply(int loop, float progress, bool forward, bool fire) override;
+    void Apply(int loop, double progress, bool forward, bool fire) override;
     void OnLoopWrap(bool forward) override;
 
 private:
@@ -42,13 +42,16 @@ private:
     // Moves the playhead to `p`. Forward moves run members in timeline order and fire callbacks on the way;
     // backward moves run members in reverse order so the earliest member's start values win. A backward move
     // to 0 rewinds everything, so members and callbacks at time 0 run again on the next forward move.
-    void MoveHeadForward(float p, bool fire);
-    void StepHeadForward(float p, bool fire);
-    void MoveHeadBackward(float p, bool fire);
+    void MoveHeadForward(double p, bool fire);
+    void StepHeadForward(double p, bool fire);
+    void MoveHeadBackward(double p, bool fire);
+    // Where a member's time on the timeline ends (or a callback's time), summed in float exactly as the
+    // layout summed it, so the last member always counts as over when the sequence ends.
+    static float EndOf(const Item& it) { return it.tween ? it.at + it.tween->TotalDuration() : it.at; }
 
     std::vector<Item> items_;  // sorted by `at`; equal times keep the order they were added in
     float lastStart_ = 0;
-    float head_ = 0;
+    double head_ = 0;
     bool headFresh_ = true;  // nothing at the playhead has run yet, so items at exactly `head_` are due
 };
 

@@ -27,13 +27,13 @@ bool TweenNode::IsPlaying() const {
     return IsActive() && r->playing_ && (r == this || !complete_);
 }
 
-float TweenNode::Elapsed() const { return started_ ? float(loop_) * duration + local_ : 0.0f; }
+float TweenNode::Elapsed() const { return started_ ? float(double(loop_) * duration + local_) : 0.0f; }
 
-float TweenNode::TotalDuration() const { return loops < 0 ? kForever : delay + duration * float(loops); }
+float TweenNode::TotalDuration() const { return loops < 0 ? float(kForever) : delay + duration * float(loops); }
 
-float TweenNode::Position() const { return delayPos_ + Elapsed(); }
+double TweenNode::Position() const { return delayPos_ + (started_ ? double(loop_) * duration + local_ : 0.0); }
 
-bool TweenNode::AtStart() const { return !started_ || (loop_ == 0 && local_ <= 0.0f); }
+bool TweenNode::AtStart() const { return !started_ || (loop_ == 0 && local_ <= 0.0); }
 
 bool TweenNode::Interrupted() const {
     const TweenNode* r = Root();
@@ -58,13 +58,14 @@ void TweenNode::GuardEndlessZeroLength() {
     }
 }
 
-void TweenNode::MoveForward(float d, bool fire, bool endThisLoop) {
+void TweenNode::MoveForward(double d, bool fire, bool endThisLoop) {
     if (Interrupted()) return;
     if (delayPos_ < delay) {
-        const float use = std::min(d, delay - delayPos_);
+        const double use = std::min(d, double(delay) - delayPos_);
         delayPos_ += use;
         d -= use;
-        if (delayPos_ < delay) return;
+        if (delayPos_ < double(delay) - kSlack) return;
+        delayPos_ = delay;
     }
     if (!started_) {
         if (!Begin() || Interrupted()) return;
@@ -73,17 +74,18 @@ void TweenNode::MoveForward(float d, bool fire, bool endThisLoop) {
     if (loops < 0 && std::isinf(d)) endThisLoop = true;
     endedAtStart_ = false;
 
+    const double dur = duration;
     for (;;) {
         const bool last = endThisLoop || (loops >= 0 && loop_ >= loops - 1);
-        const float room = duration - local_;
-        if (d < room) {
+        const double room = dur - local_;
+        if (d < room - kSlack) {
             local_ += d;
-            Apply(loop_, local_ / duration, true, fire);
+            Apply(loop_, local_ / dur, true, fire);
             return;
         }
-        d -= room;
-        local_ = duration;
-        Apply(loop_, 1.0f, true, fire);
+        d = std::max(0.0, d - room);
+        local_ = dur;
+        Apply(loop_, 1.0, true, fire);
         if (Interrupted()) return;
         if (last) {
             ReachEnd(fire);
@@ -92,11 +94,11 @@ void TweenNode::MoveForward(float d, bool fire, bool endThisLoop) {
         if (fire && onStepComplete && !Fire(onStepComplete)) return;
         // A huge step through endless loops skips whole passes instead of replaying each one; an even
         // number keeps yoyo passes facing the right way.
-        if (loops < 0 && d > 2.0f * duration) {
-            int skip = int(std::min(d / duration, 1.0e6f)) - 1;
+        if (loops < 0 && d > 2.0 * dur) {
+            int skip = int(std::min(d / dur, 1.0e6)) - 1;
             if (loopType == LoopType::Yoyo) skip -= skip % 2;
             loop_ += skip;
-            d -= float(skip) * duration;
+            d -= double(skip) * dur;
         }
         ++loop_;
         local_ = 0;
@@ -105,37 +107,38 @@ void TweenNode::MoveForward(float d, bool fire, bool endThisLoop) {
     }
 }
 
-void TweenNode::MoveBackward(float d, bool fire, bool intoDelay) {
+void TweenNode::MoveBackward(double d, bool fire, bool intoDelay) {
     if (Interrupted()) return;
+    const double dur = duration;
     if (started_) {
-        if (d > 0.0f) complete_ = false;
+        if (d > 0.0) complete_ = false;
         for (;;) {
-            if (d < local_) {
+            if (d < local_ - kSlack) {
                 local_ -= d;
-                Apply(loop_, local_ / duration, false, fire);
+                Apply(loop_, local_ / dur, false, fire);
                 return;
             }
-            if (loop_ > 0 && d >= local_ + float(loop_) * duration) {
+            if (loop_ > 0 && d >= local_ + double(loop_) * dur - kSlack) {
                 // Straight back to the start of the first loop.
-                d -= local_ + float(loop_) * duration;
+                d = std::max(0.0, d - (local_ + double(loop_) * dur));
                 loop_ = 0;
                 local_ = 0;
-                Apply(0, 0.0f, false, fire);
+                Apply(0, 0.0, false, fire);
                 if (Interrupted()) return;
                 break;
             }
-            d -= local_;
+            d = std::max(0.0, d - local_);
             local_ = 0;
-            Apply(loop_, 0.0f, false, fire);
+            Apply(loop_, 0.0, false, fire);
             if (Interrupted()) return;
             if (loop_ == 0) break;
             --loop_;
-            local_ = duration;
+            local_ = dur;
             OnLoopWrap(false);
             if (Interrupted()) return;
         }
     }
-    if (intoDelay) delayPos_ = std::max(0.0f, delayPos_ - d);
+    if (intoDelay) delayPos_ = std::max(0.0, delayPos_ - d);
 }
 
 void TweenNode::ReachEnd(bool fire) {
@@ -144,16 +147,16 @@ void TweenNode::ReachEnd(bool fire) {
     if (fire && onComplete) Fire(onComplete);
 }
 
-void TweenNode::GotoTotal(float t, bool fire) {
-    if (t < 0.0f) {  // the sequence's head is before this member: back to its very start
+void TweenNode::GotoTotal(double t, bool fire) {
+    if (t < 0.0) {  // the sequence's head is before this member: back to its very start
         MoveBackward(kForever, fire, true);
         return;
     }
-    if (t >= TotalDuration()) {
+    if (t >= double(TotalDuration())) {
         if (!complete_) MoveForward(kForever, fire, false);
         return;
     }
-    const float cur = Position();
+    const double cur = Position();
     if (t > cur) {
         MoveForward(t - cur, fire, false);
     } else if (t < cur) {
@@ -167,8 +170,8 @@ void TweenNode::Step(float dt) {
         KillSilently();
         return;
     }
-    float d = dt * timeScale;
-    if (!(d >= 0.0f)) d = 0.0f;
+    double d = double(dt) * double(timeScale);
+    if (!(d >= 0.0)) d = 0.0;
     if (!backwards_) {
         if (complete_) {
             playing_ = false;

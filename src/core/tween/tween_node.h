@@ -34,7 +34,10 @@ enum class TweenOp : uint8_t { PlayForward, PlayBackwards, Play, Pause, Restart,
 
 class TweenNode : public std::enable_shared_from_this<TweenNode> {
 public:
-    static constexpr float kForever = std::numeric_limits<float>::infinity();
+    static constexpr double kForever = std::numeric_limits<double>::infinity();
+    // Play positions within this much of an end count as at the end: frame times in float rarely add up to a
+    // duration exactly, and a rounding error must not cost a whole frame.
+    static constexpr double kSlack = 1e-5;
 
     explicit TweenNode(TweenManager* manager) : manager_(manager) {}
     TweenNode(const TweenNode&) = delete;
@@ -83,7 +86,7 @@ public:
     // Runs `op` now, or queues it when this tween is in the middle of a step.
     void Control(TweenOp op, bool flag = false);
     // Moves a sequence member to `t` seconds of its own clock (delay included).
-    void GotoTotal(float t, bool fire);
+    void GotoTotal(double t, bool fire);
     // Ends the tween without callbacks: its target is gone.
     void KillSilently() { killed_ = true; }
     // Wraps a step or control call so that calls made by callbacks inside it are queued and run afterwards.
@@ -100,7 +103,7 @@ protected:
     virtual bool Begin() = 0;
     // Shows the state at `progress` (0..1) through loop `loop`. `forward` tells which way the play position
     // moved to get there, so a zero-length pass can tell its start from its end.
-    virtual void Apply(int loop, float progress, bool forward, bool fire) = 0;
+    virtual void Apply(int loop, double progress, bool forward, bool fire) = 0;
     // Called when the position jumps from the end of one loop to the start of the next, or back.
     virtual void OnLoopWrap(bool /*forward*/) {}
 
@@ -111,9 +114,9 @@ protected:
     // Endless loops of nothing would spin for ever; zero-length tweens loop once.
     void GuardEndlessZeroLength();
 
-    void MoveForward(float d, bool fire, bool endThisLoop);
-    void MoveBackward(float d, bool fire, bool intoDelay);
-    float Position() const;
+    void MoveForward(double d, bool fire, bool endThisLoop);
+    void MoveBackward(double d, bool fire, bool intoDelay);
+    double Position() const;
 
     bool started_ = false;
 
@@ -135,9 +138,10 @@ private:
     bool endedAtStart_ = false;  // played backwards to the very start
     bool abort_ = false;         // a queued call moves the play position: stop the running step
 
-    float delayPos_ = 0;
+    // Kept in double so that thousands of small frames add up without drifting.
+    double delayPos_ = 0;
     int loop_ = 0;
-    float local_ = 0;
+    double local_ = 0;
 
     int busy_ = 0;
     struct QueuedOp {

@@ -126,6 +126,21 @@ TEST_F(TweenSequences, LoopsReplayMembersAndCallbacks) {
     EXPECT_FALSE(yo.IsActive());
 }
 
+TEST_F(TweenSequences, MembersEndingWithTheSequenceAlwaysComplete) {
+    // 0.3 + 0.1 - 0.3 comes out below 0.1 in float arithmetic.
+    for (float frame : {0.05f, 1.0f}) {
+        TweenManager mm;
+        float v = 0;
+        int done = 0;
+        TweenSequence s = mm.NewSequence();
+        s.AppendInterval(0.3f).Append(
+            mm.To([&] { return v; }, [&](const float& n) { v = n; }, 10, 0.1f).OnComplete([&] { ++done; }));
+        for (int i = 0; i < 20; ++i) mm.Advance(frame);
+        EXPECT_EQ(v, 10.0f) << frame;
+        EXPECT_EQ(done, 1) << frame;
+    }
+}
+
 TEST_F(TweenSequences, RelativeMembersStartWhereThePreviousOneEnded) {
     TweenSequence s = m.NewSequence();
     s.Append(XTo(1, 1).SetRelative()).Append(XTo(1, 1).SetRelative());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "tween_fixture.h"
@@ -24,6 +25,21 @@ TEST_F(TweenBasics, RunsFromCurrentValueToEndAndIsDiscarded) {
     m.Advance(1);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(m.ActiveCount(), 0);
+}
+
+TEST_F(TweenBasics, EndsOnTheFrameThatReachesItsDuration) {
+    // Frame times rarely sum exactly to a duration in float arithmetic; a rounding error must not cost a frame.
+    for (float frame : {0.1f, 1.0f / 60.0f, 1.0f / 30.0f, 0.02f}) {
+        for (float duration : {1.0f, 0.3f, 0.7f, 2.5f}) {
+            TweenManager mm;
+            float v = 0;
+            bool done = false;
+            mm.To([&] { return v; }, [&](const float& n) { v = n; }, 1, duration).OnComplete([&] { done = true; });
+            const int frames = int(std::lround(duration / frame));
+            for (int i = 0; i < frames; ++i) mm.Advance(frame);
+            EXPECT_TRUE(done) << duration << " s in frames of " << frame;
+        }
+    }
 }
 
 TEST_F(TweenBasics, DefaultEasingIsOutQuadAndCurvesReplaceIt) {
