@@ -1,10 +1,28 @@
 #include "app/app.h"
 
 #include <cstdio>
+#include <string>
+
+#include "app/app_options.h"
+#include "app/headless.h"
+#include "app/windowed.h"
 
 namespace pel {
-int RunApp(int, char**) {
-    std::puts("pellimor");
-    return 0;
+
+int RunApp(int argc, char** argv) {
+    AppOptions options;
+    std::string error;
+    switch (ParseAppOptions(argc, argv, options, error)) {
+        case ParseResult::Help:
+            std::fputs(AppUsage().c_str(), stdout);
+            return 0;
+        case ParseResult::Error:
+            std::fprintf(stderr, "pellimor: %s\n\n%s", error.c_str(), AppUsage().c_str());
+            return 2;
+        case ParseResult::Run:
+            break;
+    }
+    return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
+
 }  // namespace pel

@@ -1,0 +1,112 @@
+#include "app/app_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+namespace pel {
+namespace {
+
+bool ParseWhole(std::string_view text, int64_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseUnsigned(std::string_view text, uint64_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSeconds(std::string_view text, float& out) {
+    double d = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return false;
+    out = float(d);
+    return true;
+}
+
+}  // namespace
+
+std::string AppUsage() {
+    return "usage: pellimor [--headless] [options]\n"
+           "\n"
+           "  --headless          run without a window or audio device, at a fixed frame time\n"
+           "  --level PATH        open this level scene (e.g. levels/test-level) with the boot and\n"
+           "                      level-common scenes, instead of booting to the first level or world map\n"
+           "  --frames N          frames to run in headless mode (default 60)\n"
+           "  --dt SECONDS        game time per frame (default 1/60)\n"
+           "  --input FILE        play a scripted input file (lines \"FRAME ACTION=VALUE\" or \"FRAME ACTION\")\n"
+           "  --dump FILE         write the game state as JSON to FILE after the last frame\n"
+           "  --data-dir DIR      keep saves and settings in DIR instead of the per-user data directory\n"
+           "  --seed N            seed of the game's random numbers (default 1)\n"
+           "  --assets DIR        read the game's content from DIR\n"
+           "  --help              show this text\n";
+}
+
+ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error) {
+    AppOptions o;
+    if (argc > 0 && argv[0]) o.program = argv[0];
+    std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view a = args[i];
+        if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        std::string_view name = a, value;
+        bool hasValue = false;
+        if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string_view::npos) {
+            name = a.substr(0, eq);
+            value = a.substr(eq + 1);
+            hasValue = true;
+        }
+        static constexpr std::string_view kWithValue[] = {"--level", "--frames", "--dt",   "--input",
+                                                          "--dump",  "--data-dir", "--seed", "--assets"};
+        bool known = false;
+        for (auto k : kWithValue) known = known || k == name;
+        if (!known) {
+            error = "unknown argument '" + std::string(a) + "'";
+            return ParseResult::Error;
+        }
+        if (!hasValue) {
+            if (i + 1 >= args.size()) {
+                error = std::string(name) + " needs a value";
+                return ParseResult::Error;
+            }
+            value = args[++i];
+        }
+        const std::string v(value);
+        auto bad = [&](const char* what) {
+            error = std::string(name) + ": '" + v + "' is not " + what;
+            return ParseResult::Error;
+        };
+        if (name == "--frames") {
+            if (!ParseWhole(value, o.frames) || o.frames < 0) return bad("a frame count (0 or more)");
+        } else if (name == "--dt") {
+            if (!ParseSeconds(value, o.dt) || o.dt <= 0) return bad("a positive number of seconds");
+        } else if (name == "--seed") {
+            if (!ParseUnsigned(value, o.seed)) return bad("a whole number 0 or more");
+        } else if (v.empty()) {
+            return bad("a path");
+        } else if (name == "--level") {
+            std::string path = v;
+            // Accept the file name too: levels/test-level.scene names the scene levels/test-level.
+            if (path.size() > 6 && path.ends_with(".scene")) path.resize(path.size() - 6);
+            o.level = path;
+        } else if (name == "--input") {
+            o.inputFile = v;
+        } else if (name == "--dump") {
+            o.dumpFile = v;
+        } else if (name == "--data-dir") {
+            o.dataDir = v;
+        } else if (name == "--assets") {
+            o.assetsDir = v;
+        }
+    }
+    out = std::move(o);
+    return ParseResult::Run;
+}
+
+}  // namespace pel

@@ -1,0 +1,35 @@
+#pragma once
+// The command line of the game.
+//
+//   pellimor [--headless] [--level PATH] [--frames N] [--dt SECONDS] [--input FILE] [--dump FILE]
+//            [--data-dir DIR] [--seed N] [--assets DIR] [--help]
+//
+// Every option also takes the form --option=VALUE.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pel {
+
+struct AppOptions {
+    std::string program;  // argv[0], to find the content next to the executable
+    bool headless = false;
+    std::optional<std::string> level;  // a level scene path ("levels/test-level"); none boots normally
+    int64_t frames = 60;
+    float dt = 1.f / 60.f;
+    std::optional<std::string> inputFile;
+    std::optional<std::string> dumpFile;
+    std::optional<std::string> dataDir;
+    uint64_t seed = 1;
+    std::optional<std::string> assetsDir;
+};
+
+enum class ParseResult { Run, Help, Error };
+
+// On Error, `error` says which argument is wrong.
+ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, std::string& error);
+
+// The usage text, for --help and after a bad argument.
+std::string AppUsage();
+
+}  // namespace pel

@@ -1,0 +1,117 @@
+#include "app/game_session.h"
+
+#include "core/application.h"
+#include "core/assets.h"
+#include "core/data_scene_source.h"
+#include "core/dump.h"
+#include "core/log.h"
+#include "core/storage.h"
+#include "grid/map_dump.h"
+#include "levels/game_manager.h"
+#include "levels/level_manager.h"
+
+namespace pel {
+namespace {
+constexpr int kBootSceneIndex = 0;
+constexpr int kLevelCommonSceneIndex = 2;
+}  // namespace
+
+GameSession::GameSession(AppOptions options)
+    : options_(std::move(options)), input_(std::make_unique<InputSystem>()), engine_(std::make_unique<Engine>()) {
+    engine_->SetSceneSource(std::make_shared<DataSceneSource>());
+}
+
+GameSession::~GameSession() {
+    // Scenes go before the input they may still read while being destroyed.
+    engine_.reset();
+    input_.reset();
+}
+
+bool GameSession::Start(std::string& error) {
+    Application::ClearQuitRequest();
+    Application::isHeadless = options_.headless;
+    Assets::Get().SetRoot(options_.assetsDir ? *options_.assetsDir
+                                             : Assets::FindDefaultRoot(options_.program.empty() ? nullptr
+                                                                                                : options_.program.c_str()));
+    if (!Assets::Get().FileExists("project.json")) {
+        error = "no game content in " + Assets::Get().root() + " (project.json is missing)";
+        return false;
+    }
+    if (options_.dataDir) Storage::SetDataDirectory(*options_.dataDir);
+    if (!Storage::EnsureDirectory(Storage::dataDirectory())) {
+        error = "cannot create the data directory " + Storage::dataDirectory();
+        return false;
+    }
+    engine_->random().Seed(options_.seed);
+    if (options_.inputFile) {
+        auto script = std::make_shared<InputScript>();
+        std::vector<InputScriptError> errors;
+        if (!InputScript::LoadFile(*options_.inputFile, *script, errors)) {
+            for (auto& e : errors) {
+                if (!error.empty()) error += '\n';
+                error += e.ToString();
+            }
+            return false;
+        }
+        input_->SetScript(std::move(script));
+    }
+    return LoadScenes(error);
+}
+
+bool GameSession::LoadOne(const std::string& path, std::string& error) {
+    if (engine_->LoadSceneNow(path)) return true;
+    error = "scene '" + path + "' could not be loaded (" + Assets::Get().FullPath(path + ".scene") + ")";
+    return false;
+}
+
+bool GameSession::LoadScenes(std::string& error) {
+    const auto& order = Assets::Get().buildOrder();
+    if (order.empty()) {
+        error = Assets::Get().FullPath("project.json") + ": lists no scenes";
+        return false;
+    }
+    const std::string boot = order[kBootSceneIndex];
+    if (!options_.level) return LoadOne(boot, error);  // the game manager takes it from there
+
+    // A level on its own: it comes with the scenes it plays in. The game manager stands aside because
+    // more than one scene is loaded, and the level has no world-map node, so its id stays none.
+    const std::string& level = *options_.level;
+    if (!Assets::Get().FileExists(level + ".scene")) {
+        error = "no level '" + level + "' (" + Assets::Get().FullPath(level + ".scene") + " does not exist)";
+        return false;
+    }
+    if (!LoadOne(boot, error)) return false;
+    std::string common;
+    if (auto* gm = engine_->FindObjectOfType<GameManager>()) common = gm->levelCommonScene.scenePath;
+    if (common.empty() && order.size() > size_t(kLevelCommonSceneIndex)) common = order[kLevelCommonSceneIndex];
+    if (common.empty()) {
+        error = "no level-common scene: the boot scene's GameManager names none and project.json has no scene " +
+                std::to_string(kLevelCommonSceneIndex);
+        return false;
+    }
+    if (!LoadOne(common, error) || !LoadOne(level, error)) return false;
+    engine_->SetActiveScene(engine_->GetSceneByPath(level));
+    if (GameObject* o = engine_->FindWithTag("LevelManager"))
+        if (auto* lm = o->GetComponent<LevelManager>()) lm->currentLevel = SceneReference(level);
+    return true;
+}
+
+void GameSession::StepFrame(float dt) {
+    input_->BeginFrame(framesRun_);
+    engine_->Step(dt);
+    ++framesRun_;
+}
+
+Json GameSession::Dump() const {
+    Json state = DumpEngineState();
+    // The map goes before the log, so that the log (often long) ends the document.
+    Json out = Json::object();
+    for (auto& [key, value] : state.items()) {
+        if (key == "log") out["map"] = DumpMap();
+        out[key] = value;
+    }
+    if (!out.contains("map")) out["map"] = DumpMap();
+    return out;
+}
+
+}  // namespace pel

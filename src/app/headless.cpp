@@ -1,0 +1,30 @@
+#include "app/headless.h"
+
+#include <cstdio>
+
+#include "core/application.h"
+#include "app/game_session.h"
+#include "core/storage.h"
+
+namespace pel {
+
+int RunHeadless(const AppOptions& options) {
+    GameSession session(options);
+    std::string error;
+    if (!session.Start(error)) {
+        std::fprintf(stderr, "pellimor: %s\n", error.c_str());
+        return 1;
+    }
+    for (int64_t i = 0; i < options.frames && !Application::isQuitRequested(); ++i) session.StepFrame(options.dt);
+    if (options.dumpFile) {
+        std::string writeError;
+        if (!Storage::WriteAllText(*options.dumpFile, DumpJson(session.Dump()) + "\n", &writeError)) {
+            std::fprintf(stderr, "pellimor: cannot write the dump %s: %s\n", options.dumpFile->c_str(),
+                         writeError.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace pel

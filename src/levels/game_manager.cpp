@@ -1,0 +1,45 @@
+#include "levels/game_manager.h"
+
+#include "core/application.h"
+#include "core/engine.h"
+#include "core/log.h"
+#include "core/registry.h"
+#include "levels/level_manager.h"
+#include "progress/save_levels.h"
+
+namespace pel {
+
+PEL_REGISTER_COMPONENT(GameManager) {
+    type.Field("worldMap", &GameManager::worldMap);
+    type.Field("startLevel", &GameManager::startLevel);
+    type.Field("levelCommonScene", &GameManager::levelCommonScene);
+    type.Field("startLevelId", &GameManager::startLevelId);
+}
+
+void GameManager::OnStart() {
+    // Any other arrangement (a level opened directly, a tool) has set itself up already.
+    if (Engine::Get().sceneCount() != 1) return;
+    if (SaveLevels::SaveFileExists()) {
+        Engine::Get().LoadSceneAsync(worldMap.scenePath);
+        return;
+    }
+    StartSequence(LoadFirstLevel());
+}
+
+Sequence GameManager::LoadFirstLevel() {
+    co_await Engine::Get().LoadSceneAsync(levelCommonScene.scenePath);
+    GameObject* managerObject = Engine::Get().FindWithTag("LevelManager");
+    LevelManager* manager = managerObject ? managerObject->GetComponent<LevelManager>() : nullptr;
+    if (manager) {
+        manager->currentLevel = startLevel;
+        manager->currentLevelId = startLevelId;
+    } else {
+        Log::Error("No LevelManager in '" + levelCommonScene.scenePath + "': the first level has no level manager");
+    }
+    co_await Engine::Get().LoadSceneAsync(startLevel.scenePath);
+    Engine::Get().SetActiveScene(Engine::Get().GetSceneByPath(startLevel.scenePath));
+}
+
+void GameManager::QuitGame() { Application::Quit(); }
+
+}  // namespace pel

@@ -1,0 +1,126 @@
+#include "levels/level_manager.h"
+
+#include "audio/sound_manager.h"
+#include "blocks/beam_collision_manager.h"
+#include "core/engine.h"
+#include "core/log.h"
+#include "core/registry.h"
+#include "grid/map.h"
+#include "levels/level_events.h"
+#include "progress/save_levels.h"
+#include "worldmap/level_node_info.h"
+
+namespace pel {
+
+bool LevelManager::isLevelChanging = false;
+
+namespace {
+Json OptionalText(const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); }
+
+void ResetSoundCoolDown() {
+    if (SoundManager::instance) SoundManager::instance->ResetCoolDown();
+}
+}  // namespace
+
+PEL_REGISTER_COMPONENT(LevelManager) {
+    type.Field("worldMap", &LevelManager::worldMap);
+    type.Field("levelCommon", &LevelManager::levelCommon);
+    type.State("currentLevel", [](const LevelManager& m) {
+        return m.currentLevel ? Json(m.currentLevel->scenePath) : Json(nullptr);
+    });
+    type.State("currentLevelId", [](const LevelManager& m) { return OptionalText(m.currentLevelId); });
+    type.State("currentLevelName", [](const LevelManager& m) { return OptionalText(m.currentLevelName); });
+    type.State("isCurrentLevelComplete", [](const LevelManager& m) { return m.isCurrentLevelComplete; });
+    type.State("isCurrentCollictibleCollected", [](const LevelManager& m) { return m.isCurrentCollictibleCollected; });
+    type.State("isLevelChanging", [](const LevelManager&) { return LevelManager::isLevelChanging; });
+    type.Field("levelChangeDelay", &LevelManager::levelChangeDelay);
+    type.Field("levelEventTargets", &LevelManager::levelEventTargets);
+}
+
+void LevelManager::SetCurrentLevel(SceneReference scene, std::string id) {
+    currentLevel = std::move(scene);
+    currentLevelId = std::move(id);
+}
+
+void LevelManager::OnStart() {
+    ResetSoundCoolDown();
+    if (currentLevel) return;
+    // A level opened directly next to the level-common scene: the level is the other loaded scene.
+    Engine& e = Engine::Get();
+    for (int i = 0; i < e.sceneCount(); ++i) {
+        const std::string& path = e.GetSceneAt(i)->path();
+        if (path != worldMap.scenePath && path != levelCommon.scenePath) {
+            currentLevel = SceneReference(path);
+            return;
+        }
+    }
+}
+
+void LevelManager::RestartLevel() {
+    if (isLevelChanging) return;
+    if (!currentLevel) {
+        Log::Warning("Restart ignored: no level is being played");
+        return;
+    }
+    StartSequence(ChangeLevel());
+}
+
+void LevelManager::ReturnToWorldMap(bool levelComplete, bool collectibleCollected) {
+    isCurrentLevelComplete = levelComplete;
+    isCurrentCollictibleCollected = collectibleCollected;
+    StartSequence(ChangeToWorldMap());
+}
+
+Sequence LevelManager::ChangeLevel() {
+    isLevelChanging = true;
+    BroadcastLevelEvent(levelEventTargets, LevelEvent::End);
+    co_await WaitSeconds(levelChangeDelay);
+    const std::string level = currentLevel->scenePath;
+    co_await Engine::Get().UnloadSceneAsync(level);
+    if (Map::instance) Map::instance->ClearMap();
+    if (BeamCollisionManager::instance) BeamCollisionManager::instance->ClearBeamCollisions();
+    ResetSoundCoolDown();
+    co_await Engine::Get().LoadSceneAsync(level);
+    Engine::Get().SetActiveScene(Engine::Get().GetSceneByPath(level));
+    BroadcastLevelEvent(levelEventTargets, LevelEvent::Begin);
+    isLevelChanging = false;
+}
+
+Sequence LevelManager::ChangeToWorldMap() {
+    BroadcastLevelEvent(levelEventTargets, LevelEvent::End);
+    co_await WaitSeconds(levelChangeDelay);
+    if (currentLevel) Engine::Get().UnloadSceneAsync(currentLevel->scenePath);
+    co_await Engine::Get().LoadSceneAsync(worldMap.scenePath);
+    co_await NextFrame();
+    if (currentLevelId) RecordLevelResult();
+    co_await Engine::Get().UnloadSceneAsync(levelCommon.scenePath);
+}
+
+// Raises the node's flags (never lowers them) and writes them before the level-common scene goes.
+void LevelManager::RecordLevelResult() {
+    GameObject* root = Engine::Get().FindWithTag("LevelNodes");
+    SaveLevels* save = root ? root->GetComponent<SaveLevels>() : nullptr;
+    LevelNodeInfo* info = root ? root->GetComponent<LevelNodeInfo>() : nullptr;
+    if (!save || !info) {
+        Log::Error("No \"LevelNodes\" object with SaveLevels and LevelNodeInfo in '" + worldMap.scenePath +
+                   "': the result of level '" + *currentLevelId + "' is not saved");
+        return;
+    }
+    save->Load();
+    if (LevelNode* node = info->GetLevelNodeById(*currentLevelId)) {
+        if (isCurrentLevelComplete && !node->isCompleted) {
+            node->isCompleted = true;
+            node->isCompletedTransition = true;
+        }
+        if (isCurrentCollictibleCollected && !node->isCollectibleCollected) {
+            node->isCollectibleCollected = true;
+            node->isCollectibleCollectedTransition = true;
+        }
+    } else {
+        Log::Warning("No level node with id '" + *currentLevelId + "' on the world map");
+    }
+    save->Save();
+    save->Load();
+}
+
+}  // namespace pel

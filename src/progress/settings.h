@@ -1,0 +1,82 @@
+#pragma once
+// The player's options: named integers in "settings.json" in the per-user data directory.
+//
+// There is no cached state: every read parses the file again and every write reads, changes and
+// rewrites the whole file (atomically), so a value set anywhere is seen everywhere at once. A key the
+// file lacks reads as the default its reader passes; the defaults of the keys in use are listed below.
+// Reading never creates the file; the first SetInt does.
+//
+// A settings file that exists but cannot be read or parsed is copied aside to "settings.json.corrupt"
+// (once per distinct content) with a warning; reads then give the defaults, and the next SetInt starts
+// a fresh file.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/json.h"
+
+namespace pel {
+
+struct KeyInt {
+    std::string key;
+    int32_t value = 0;
+    bool operator==(const KeyInt&) const = default;
+};
+
+struct SettingsSaveObject {
+    std::vector<KeyInt> settingsInt;
+};
+
+// A key in use and the default its readers pass.
+struct SettingKey {
+    const char* key;
+    int32_t defaultValue;
+};
+
+namespace settings_keys {
+inline constexpr SettingKey DebugMode{"DebugMode", 0};
+inline constexpr SettingKey UseFullScreen{"UseFullScreen", 0};
+inline constexpr SettingKey UseOnScreenControls{"UseOnScreenControls", 0};
+inline constexpr SettingKey TransitionFXEnabled{"TransitionFXEnabled", 1};
+inline constexpr SettingKey DecorationsEnabled{"DecorationsEnabled", 1};
+inline constexpr SettingKey BackgroundEnabled{"BackgroundEnabled", 1};
+inline constexpr SettingKey WeatherEnabled{"WeatherEnabled", 1};
+inline constexpr SettingKey WaterEnabled{"WaterEnabled", 1};
+inline constexpr SettingKey walkSpeed{"walkSpeed", 2};  // slider position 0..8
+inline constexpr SettingKey zoom{"zoom", 2};            // index into the camera's reference resolutions
+inline constexpr SettingKey SFXVolume{"SFXVolume", 6};
+inline constexpr SettingKey MusicVolume{"MusicVolume", 4};
+}  // namespace settings_keys
+
+class Settings {
+public:
+    static constexpr const char* saveFileName = "settings.json";
+
+    static std::string GetPath();
+    static bool SaveFileExists();
+    // The file's content; a new document holding only "DebugMode" 0 when there is no usable file.
+    static SettingsSaveObject ReadFile();
+    // Replaces the file with `data`; false (with an error logged) when the write fails, the old file
+    // then being left as it was.
+    static bool WriteFile(const SettingsSaveObject& data);
+    static KeyInt* GetKeyValueInt(SettingsSaveObject& settings, const std::string& key);
+    static const KeyInt* GetKeyValueInt(const SettingsSaveObject& settings, const std::string& key);
+
+    static int32_t GetInt(const std::string& key, int32_t defaultValue);
+    static int32_t GetInt(const SettingKey& k) { return GetInt(k.key, k.defaultValue); }
+    static void SetInt(const std::string& key, int32_t value);
+    // True only when "DebugMode" is exactly 1.
+    static bool CheatsEnabled();
+
+    // The JSON form, for tests and tools.
+    static Json ToJson(const SettingsSaveObject& data);
+    // Reads a document; false with a reason when its shape is wrong. Unknown members are ignored.
+    static bool FromJson(const Json& j, SettingsSaveObject& out, std::string& error);
+
+private:
+    // The parsed file, none when it is missing or unusable (reported and kept aside).
+    static std::optional<SettingsSaveObject> ReadExisting();
+};
+
+}  // namespace pel

@@ -1,0 +1,263 @@
+// Runs the real game binary in headless mode with the shipped content.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/json.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("pellimor-app-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    RunResult Run(const std::vector<std::string>& args) {
+        std::string cmd = Quote(PELLIMOR_BINARY);
+        for (auto& a : args) cmd += " " + Quote(a);
+        cmd += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string());
+        int status = std::system(cmd.c_str());
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(dir / "out.txt");
+        r.err = ReadFile(dir / "err.txt");
+        return r;
+    }
+    // A headless run with its own data directory, returning the dump.
+    Json RunAndDump(std::vector<std::string> args, const std::string& dumpName = "dump.json") {
+        const std::string dump = (dir / dumpName).string();
+        std::vector<std::string> all = {"--headless", "--data-dir", (dir / "data").string(), "--dump", dump};
+        all.insert(all.end(), args.begin(), args.end());
+        RunResult r = Run(all);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        Json j;
+        std::string error;
+        EXPECT_TRUE(ParseJson(ReadFile(dump), j, error)) << error;
+        return j;
+    }
+    static const Json* FindObject(const Json& dump, const std::string& name) {
+        for (auto& o : dump["objects"])
+            if (o["name"] == name) return &o;
+        return nullptr;
+    }
+    static const Json* Fields(const Json& dump, const std::string& object, const std::string& type) {
+        const Json* o = FindObject(dump, object);
+        if (!o) return nullptr;
+        for (auto& c : (*o)["components"])
+            if (c["type"] == type) return &c["fields"];
+        return nullptr;
+    }
+    static std::vector<std::string> ScenePaths(const Json& dump) {
+        std::vector<std::string> out;
+        for (auto& s : dump["scenes"]) out.push_back(s["path"]);
+        return out;
+    }
+};
+
+TEST_F(HeadlessTest, HelpPrintsTheUsage) {
+    RunResult r = Run({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("usage: pellimor"), std::string::npos);
+    EXPECT_NE(r.out.find("--level PATH"), std::string::npos);
+}
+
+TEST_F(HeadlessTest, BadArgumentsExitWithTheUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--bogus"}, "unknown argument '--bogus'"},
+        {{"--headless", "stray"}, "unknown argument 'stray'"},
+        {{"--headless", "--frames"}, "--frames needs a value"},
+        {{"--headless", "--frames", "ten"}, "--frames: 'ten' is not"},
+        {{"--headless", "--frames", "-1"}, "--frames: '-1' is not"},
+        {{"--headless", "--frames=5x"}, "--frames: '5x' is not"},
+        {{"--headless", "--dt", "0"}, "--dt: '0' is not"},
+        {{"--headless", "--dt", "nan"}, "--dt: 'nan' is not"},
+        {{"--headless", "--seed", "-3"}, "--seed: '-3' is not"},
+        {{"--headless", "--level="}, "--level: '' is not a path"},
+        {{"--headless", "--dump"}, "--dump needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        RunResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: pellimor"), std::string::npos);
+    }
+}
+
+TEST_F(HeadlessTest, AMissingLevelIsNamed) {
+    RunResult r = Run({"--headless", "--data-dir", (dir / "data").string(), "--level", "levels/no-such-level"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("levels/no-such-level"), std::string::npos) << r.err;
+}
+
+TEST_F(HeadlessTest, ATypoInALevelNamesItsFileAndLine) {
+    fs::path assets = dir / "assets";
+    fs::copy(PELLIMOR_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "levels/broken.scene") << "object \"Level Start\"\n"
+                                                    "  at (0, -5)\n"
+                                                    "  component LevelStartPositon\n";
+    RunResult r = Run({"--headless", "--assets", assets.string(), "--data-dir", (dir / "data").string(), "--level",
+                       "levels/broken"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("levels/broken.scene:3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("LevelStartPositon"), std::string::npos) << r.err;
+}
+
+TEST_F(HeadlessTest, TheTestLevelFillsTheMap) {
+    Json d = RunAndDump({"--level", "levels/test-level", "--frames", "3"});
+    EXPECT_EQ(d["frame"], 3);
+    EXPECT_EQ(ScenePaths(d), (std::vector<std::string>{"scenes/boot", "scenes/level-common", "levels/test-level"}));
+    EXPECT_EQ(d["scenes"][2]["active"], true);
+    const Json* lm = Fields(d, "Level Manager", "LevelManager");
+    ASSERT_NE(lm, nullptr);
+    EXPECT_EQ((*lm)["currentLevel"], "levels/test-level");
+    EXPECT_TRUE((*lm)["currentLevelId"].is_null());
+
+    // Cells by what registered them, in map order.
+    std::vector<std::pair<int, int>> water, solid, panels;
+    std::vector<std::pair<int, int>> solidMade, panelsMade;  // cells that the layer itself created
+    std::vector<std::pair<std::string, std::pair<int, int>>> blocks;
+    ASSERT_TRUE(d["map"].is_array());
+    for (auto& cell : d["map"]) {
+        std::pair<int, int> key{cell["cell"][0], cell["cell"][1]};
+        const Json& first = cell["elements"][0];
+        if (first["source"] == "GridSolid") solidMade.push_back(key);
+        if (first["source"] == "GridPanels") panelsMade.push_back(key);
+        for (auto& e : cell["elements"]) {
+            const std::string src = e["source"].is_string() ? e["source"].get<std::string>() : "";
+            if (e["effect"] == "Water") water.push_back(key);
+            if (src == "GridSolid" && e["obstacle"] == "Solid") solid.push_back(key);
+            if (src == "GridPanels" && e["obstacle"] == "Panel") panels.push_back(key);
+            if (src.rfind("Block ", 0) == 0) {
+                EXPECT_EQ(e["obstacle"], "Solid");
+                blocks.push_back({src, key});
+            }
+        }
+    }
+    // The water row spans x -44..44 at y -6.
+    ASSERT_EQ(water.size(), 45u);
+    for (size_t i = 0; i < water.size(); ++i) EXPECT_EQ(water[i], (std::pair<int, int>{-44 + 2 * int(i), -6}));
+    // Layers register bottom row first, each row left to right (cells made earlier, by the water row or
+    // the robot, keep their place).
+    auto rowMajor = [](std::pair<int, int> a, std::pair<int, int> b) {
+        return a.second != b.second ? a.second < b.second : a.first < b.first;
+    };
+    EXPECT_GT(solidMade.size(), 30u);
+    EXPECT_GT(panelsMade.size(), 60u);
+    EXPECT_TRUE(std::is_sorted(solidMade.begin(), solidMade.end(), rowMajor));
+    EXPECT_TRUE(std::is_sorted(panelsMade.begin(), panelsMade.end(), rowMajor));
+    // Two full floor rows, the side walls and a ledge of seven cells on the right.
+    EXPECT_EQ(solid.size(), 60u);
+    auto has = [](const auto& v, int x, int y) { return std::find(v.begin(), v.end(), std::pair{x, y}) != v.end(); };
+    for (int x = -20; x <= 20; x += 2) EXPECT_TRUE(has(solid, x, -8) && has(solid, x, -6)) << x;
+    for (int y = -4; y <= 6; y += 2) EXPECT_TRUE(has(solid, -20, y) && has(solid, 20, y)) << y;
+    for (int x = 8; x <= 18; x += 2) EXPECT_TRUE(has(solid, x, -4)) << x;
+    EXPECT_FALSE(has(solid, 6, -4));
+    EXPECT_EQ(panels.size(), 70u);
+    EXPECT_TRUE(has(panels, -18, -4) && has(panels, 6, -4) && has(panels, 18, 2));
+    EXPECT_FALSE(has(panels, 8, -4) || has(panels, 0, 4) || has(panels, -20, 0));
+    // The blocks, each in its own cell inside the placement area.
+    using Block = std::pair<std::string, std::pair<int, int>>;
+    EXPECT_EQ(blocks, (std::vector<Block>{{"Block A", {-8, -4}}, {"Block B", {10, -2}}}));
+
+    // The robot stands just above the start, free to move.
+    const Json* player = FindObject(d, "Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_FLOAT_EQ((*player)["position"][0].get<float>(), -14.f);
+    EXPECT_FLOAT_EQ((*player)["position"][1].get<float>(), -4.95f);
+    EXPECT_EQ((*Fields(d, "Player", "Movement"))["canMove"], true);
+    for (auto& m : d["log"]) EXPECT_NE(m["type"], "Error") << m["text"];
+}
+
+TEST_F(HeadlessTest, BootingStartsTheFirstLevelThenTheWorldMapOnceSaved) {
+    Json first = RunAndDump({"--frames", "10"});
+    EXPECT_EQ(ScenePaths(first), (std::vector<std::string>{"scenes/boot", "scenes/level-common", "levels/test-level"}));
+    const Json* lm = Fields(first, "Level Manager", "LevelManager");
+    ASSERT_NE(lm, nullptr);
+    EXPECT_EQ((*lm)["currentLevelId"], "test-level");
+    EXPECT_TRUE((*lm)["currentLevelName"].is_null());
+
+    std::ofstream(dir / "data/save1.json") << R"({"levels": []})";
+    Json later = RunAndDump({"--frames", "10"});
+    EXPECT_EQ(ScenePaths(later), (std::vector<std::string>{"scenes/boot", "scenes/world-map"}));
+    EXPECT_TRUE(later["map"].is_null());
+}
+
+TEST_F(HeadlessTest, TheSameArgumentsGiveTheSameRun) {
+    std::vector<std::string> args = {"--level", "levels/test-level", "--frames", "40", "--seed", "7", "--dt", "0.02"};
+    RunAndDump(args, "a.json");
+    RunAndDump(args, "b.json");
+    const std::string a = ReadFile(dir / "a.json");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, ReadFile(dir / "b.json"));
+    Json j = Json::parse(a);
+    EXPECT_EQ(j["frame"], 40);
+    EXPECT_NEAR(j["time"].get<double>(), 0.8, 1e-4);
+}
+
+TEST_F(HeadlessTest, InputScriptsAreCheckedBeforeTheRun) {
+    std::ofstream(dir / "good.txt") << "# walk right, then restart\n0 Horizontal=1\n20 Horizontal=0\n30 Restart\n";
+    std::ofstream(dir / "bad.txt") << "0 Horizontal=1\nsoon Use\n";
+    RunResult good = Run({"--headless", "--data-dir", (dir / "data").string(), "--level", "levels/test-level",
+                          "--frames", "40", "--input", (dir / "good.txt").string()});
+    EXPECT_EQ(good.exitCode, 0) << good.err;
+    RunResult bad = Run({"--headless", "--data-dir", (dir / "data").string(), "--input", (dir / "bad.txt").string()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.err.find("bad.txt:2:"), std::string::npos) << bad.err;
+    RunResult missing = Run({"--headless", "--data-dir", (dir / "data").string(), "--input", (dir / "none.txt").string()});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+}
+
+TEST_F(HeadlessTest, AnUnwritableDumpIsAnError) {
+    std::ofstream(dir / "a-file") << "not a folder";
+    RunResult r = Run({"--headless", "--data-dir", (dir / "data").string(), "--frames", "1", "--dump",
+                       (dir / "a-file/dump.json").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("a-file/dump.json"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace pel

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include "audio/music_manager.h"
+#include "audio/sound_manager.h"
+#include "core/application.h"
+#include "core/json.h"
+#include "core/storage.h"
+#include "grid/map.h"
+#include "levels/game_manager.h"
+#include "levels/level_flow_fixture.h"
+#include "player/movement.h"
+#include "progress/save_levels.h"
+#include "worldmap/level_node_info.h"
+
+namespace pel {
+namespace {
+
+using test::kBoot;
+using test::kCommon;
+using test::kLevel;
+using test::kWorldMap;
+using test::LevelFlowTest;
+
+LevelNode* NodeOne() {
+    GameObject* root = Engine::Get().FindWithTag("LevelNodes");
+    auto* info = root ? root->GetComponent<LevelNodeInfo>() : nullptr;
+    return info ? info->GetLevelNodeById("one") : nullptr;
+}
+
+TEST_F(LevelFlowTest, AFirstRunGoesStraightIntoTheStartLevel) {
+    BootIntoFirstLevel();
+    EXPECT_EQ(ScenePaths(), (std::vector<std::string>{kBoot, kCommon, kLevel}));
+    EXPECT_EQ(engine().activeScene()->path(), kLevel);
+    LevelManager* lm = Manager();
+    ASSERT_TRUE(lm->currentLevel);
+    EXPECT_EQ(lm->currentLevel->scenePath, kLevel);
+    EXPECT_EQ(lm->GetId(), std::optional<std::string>("one"));
+    EXPECT_FALSE(lm->GetLevelName());
+    EXPECT_TRUE(journal().empty()) << "first entry broadcasts nothing";
+
+    // Winning it returns to the map and marks the node, saved before level-common goes.
+    lm->ReturnToWorldMap(true, false);
+    ASSERT_TRUE(world->StepUntil([&] { return !Loaded(kCommon); }, 120));
+    EXPECT_EQ(ScenePaths(), (std::vector<std::string>{kBoot, kWorldMap}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"map:End", "player:End"}));
+    LevelNode* node = NodeOne();
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->isCompleted);
+    EXPECT_TRUE(node->isCompletedTransition);
+    EXPECT_FALSE(node->isCollectibleCollected);
+    EXPECT_FALSE(node->isCollectibleCollectedTransition);
+    ASSERT_TRUE(SaveLevels::SaveFileExists());
+    std::string text, error;
+    Json save;
+    ASSERT_TRUE(Storage::ReadAllText(SaveLevels::GetSavePath(1), text));
+    ASSERT_TRUE(ParseJson(text, save, error)) << error;
+    EXPECT_EQ(save["levels"][0]["id"], "one");
+    EXPECT_EQ(save["levels"][0]["isCompleted"], true);
+}
+
+TEST_F(LevelFlowTest, WithASaveFileTheBootOpensTheWorldMapOnly) {
+    ASSERT_TRUE(Storage::WriteAllText(SaveLevels::GetSavePath(1), R"({"levels": []})"));
+    ASSERT_NE(engine().LoadSceneNow(kBoot), nullptr);
+    for (int i = 0; i < 20; ++i) {
+        world->Step();
+        ASSERT_FALSE(Loaded(kCommon)) << "frame " << i;
+        ASSERT_FALSE(Loaded(kLevel)) << "frame " << i;
+    }
+    EXPECT_EQ(ScenePaths(), (std::vector<std::string>{kBoot, kWorldMap}));
+}
+
+TEST_F(LevelFlowTest, TheBootStandsAsideWhenOtherScenesAreLoaded) {
+    engine().CreateEmptyScene("tools/sandbox");
+    ASSERT_NE(engine().LoadSceneNow(kBoot), nullptr);
+    world->Step(20);
+    EXPECT_EQ(ScenePaths(), (std::vector<std::string>{"tools/sandbox", kBoot}));
+}
+
+TEST_F(LevelFlowTest, ARestartReloadsTheLevelAroundAClearedMap) {
+    BootIntoFirstLevel();
+    LevelManager* lm = Manager();
+    Ref<GameObject> oldBlock = engine().FindByName("Block");
+    ASSERT_TRUE(oldBlock);
+    ASSERT_TRUE(Map::instance);
+    // Something that only a cleared map forgets: it belongs to no scene object that re-registers.
+    Map::instance->AddMapElement(lm->gameObject(), Vec2i{10, 10}, ObstacleType::Blocked, EffectType::None);
+    const double restartTime = Time::time();
+
+    lm->RestartLevel();
+    EXPECT_TRUE(LevelManager::isLevelChanging);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"map:End", "player:End"}));
+    // The level stays until the delay is over.
+    world->Step(5);
+    EXPECT_TRUE(oldBlock);
+    ASSERT_TRUE(world->StepUntil([] { return !LevelManager::isLevelChanging; }, 120));
+
+    EXPECT_EQ(journal(), (std::vector<std::string>{"map:End", "player:End", "map:Begin", "player:Begin"}));
+    EXPECT_GE(Time::time(), restartTime + 0.25);
+    EXPECT_FALSE(oldBlock) << "the old level was unloaded";
+    GameObject* newBlock = engine().FindByName("Block");
+    ASSERT_NE(newBlock, nullptr);
+    EXPECT_EQ(engine().activeScene()->path(), kLevel);
+    EXPECT_EQ(ScenePaths(), (std::vector<std::string>{kBoot, kCommon, kLevel}));
+    EXPECT_EQ(Manager(), lm) << "the level-common scene survives a restart";
+    EXPECT_GT(SoundManager::instance->levelStartTime, restartTime);
+
+    world->Step(2);
+    EXPECT_EQ(Map::instance->GetMapElementAt(Vec2i{10, 10}, ObstacleType::Blocked), nullptr);
+    int water = 0, blocks = 0;
+    for (auto& e : Map::instance->GetAllMapElements()) {
+        if (e->effectType == EffectType::Water) ++water;
+        if (e->source.get() == newBlock) ++blocks;
+    }
+    EXPECT_EQ(water, 5) << "the water row is back once, x = -4..4";
+    EXPECT_EQ(blocks, 1);
+}
+
+TEST_F(LevelFlowTest, RestartingTwiceQuicklyRestartsOnce) {
+    BootIntoFirstLevel();
+    LevelManager* lm = Manager();
+    lm->RestartLevel();
+    world->Step(3);
+    lm->RestartLevel();  // arrives while the first is under way
+    ASSERT_TRUE(world->StepUntil([] { return !LevelManager::isLevelChanging; }, 120));
+    world->Step(30);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"map:End", "player:End", "map:Begin", "player:Begin"}));
+    // Once it is over, a restart works again.
+    lm->RestartLevel();
+    EXPECT_EQ(journal().size(), 6u);
+}
+
+TEST_F(LevelFlowTest, AReturnDoesNotWaitForARestartNorBlockIt) {
+    BootIntoFirstLevel();
+    LevelManager* lm = Manager();
+    LevelManager::isLevelChanging = true;  // as if a restart were under way
+    lm->ReturnToWorldMap(false, false);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"map:End", "player:End"}));
+    ASSERT_TRUE(world->StepUntil([&] { return !Loaded(kCommon); }, 120));
+    EXPECT_TRUE(LevelManager::isLevelChanging) << "a return neither reads nor sets the flag";
+}
+
+// Return to the map: flags are only raised, and a transition only goes with a change.
+TEST_F(LevelFlowTest, ReturningRaisesNodeFlagsOnlyOnce) {
+    struct Case {
+        const char* name;
+        const char* nodeFields;
+        bool complete, collected;
+        bool isCompleted, completedTransition, isCollected, collectedTransition;
+    };
+    const Case cases[] = {
+        {"quit from the menu", "", false, false, false, false, false, false},
+        {"quit a completed level", "      isCompleted = true\n      isCollectibleCollected = true\n", false, false,
+         true, false, true, false},
+        {"first win", "", true, false, true, true, false, false},
+        {"first win with the atom", "", true, true, true, true, true, true},
+        {"atom on a completed level", "      isCompleted = true\n", true, true, true, false, true, true},
+        {"won again", "      isCompleted = true\n      isCollectibleCollected = true\n", true, true, true, false, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset(c.nodeFields);
+        BootIntoFirstLevel();
+        Manager()->ReturnToWorldMap(c.complete, c.collected);
+        EXPECT_EQ(Manager()->isCurrentLevelComplete, c.complete);
+        EXPECT_EQ(Manager()->isCurrentCollictibleCollected, c.collected);
+        ASSERT_TRUE(world->StepUntil([&] { return !Loaded(kCommon); }, 120));
+        LevelNode* node = NodeOne();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->isCompleted, c.isCompleted);
+        EXPECT_EQ(node->isCompletedTransition, c.completedTransition);
+        EXPECT_EQ(node->isCollectibleCollected, c.isCollected);
+        EXPECT_EQ(node->isCollectibleCollectedTransition, c.collectedTransition);
+        EXPECT_TRUE(SaveLevels::SaveFileExists());
+    }
+}
+
+TEST_F(LevelFlowTest, TheWholeRoadDoesNotDependOnUpdateOrder) {
+    engine().SetReverseUpdateOrder(true);
+    BootIntoFirstLevel();
+    EXPECT_EQ(Manager()->GetId(), std::optional<std::string>("one"));
+    Manager()->RestartLevel();
+    ASSERT_TRUE(world->StepUntil([] { return !LevelManager::isLevelChanging; }, 120));
+    EXPECT_EQ(engine().activeScene()->path(), kLevel);
+    Manager()->ReturnToWorldMap(true, true);
+    ASSERT_TRUE(world->StepUntil([&] { return !Loaded(kCommon); }, 120));
+    EXPECT_EQ(ScenePaths(), (std::vector<std::string>{kBoot, kWorldMap}));
+    ASSERT_NE(NodeOne(), nullptr);
+    EXPECT_TRUE(NodeOne()->isCompleted && NodeOne()->isCollectibleCollected);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"map:End", "player:End", "map:Begin", "player:Begin", "map:End",
+                                                   "player:End"}));
+}
+
+TEST_F(LevelFlowTest, ALevelOpenedWithoutTheWorldMapSavesNothing) {
+    // Level-common and the level alone, as a designer opens them: the level manager finds its level.
+    ASSERT_NE(engine().LoadSceneNow(kCommon), nullptr);
+    ASSERT_NE(engine().LoadSceneNow(kLevel), nullptr);
+    world->Step(2);
+    LevelManager* lm = Manager();
+    ASSERT_TRUE(lm->currentLevel);
+    EXPECT_EQ(lm->currentLevel->scenePath, kLevel);
+    EXPECT_FALSE(lm->GetId());
+
+    lm->ReturnToWorldMap(true, true);
+    ASSERT_TRUE(world->StepUntil([&] { return !Loaded(kCommon); }, 120));
+    EXPECT_EQ(ScenePaths(), (std::vector<std::string>{kWorldMap}));
+    EXPECT_FALSE(SaveLevels::SaveFileExists());
+    ASSERT_NE(NodeOne(), nullptr);
+    EXPECT_FALSE(NodeOne()->isCompleted);
+}
+
+TEST_F(LevelFlowTest, TheLevelManagerKeepsALevelSetBeforeItStarts) {
+    ASSERT_NE(engine().LoadSceneNow(kCommon), nullptr);
+    ASSERT_NE(engine().LoadSceneNow(kLevel), nullptr);
+    Manager()->SetCurrentLevel(SceneReference("levels/elsewhere"), "elsewhere");
+    Manager()->SetLevelName("Elsewhere");
+    world->Step(2);
+    EXPECT_EQ(Manager()->currentLevel->scenePath, "levels/elsewhere");
+    EXPECT_EQ(Manager()->GetId(), std::optional<std::string>("elsewhere"));
+    EXPECT_EQ(Manager()->GetLevelName(), std::optional<std::string>("Elsewhere"));
+}
+
+TEST_F(LevelFlowTest, TheStartPositionPlacesThePlayerJustAboveIt) {
+    world->WriteAsset("levels/one.scene", R"(object Start
+  at (4, -3, 0.5)
+  component LevelStartPosition
+    isEndLevel = true
+)");
+    ASSERT_NE(engine().LoadSceneNow(kCommon), nullptr);
+    GameObject* player = engine().FindWithTag("Player");
+    player->GetComponent<Movement>()->canMove = false;
+    MusicManager::isEndingSongPlaying = false;
+    ASSERT_NE(engine().LoadSceneNow(kLevel), nullptr);
+    world->Step();
+    Vec3 p = player->position();
+    EXPECT_FLOAT_EQ(p.x, 4);
+    EXPECT_FLOAT_EQ(p.y, -3 + 0.05f);
+    EXPECT_FLOAT_EQ(p.z, 0.5f);
+    EXPECT_TRUE(player->GetComponent<Movement>()->canMove);
+    EXPECT_TRUE(MusicManager::isEndingSongPlaying);
+    MusicManager::isEndingSongPlaying = false;
+}
+
+TEST_F(LevelFlowTest, AStartPositionWithoutAPlayerWarns) {
+    MusicManager::isEndingSongPlaying = true;
+    ASSERT_NE(engine().LoadSceneNow(kLevel), nullptr);
+    world->Step();
+    EXPECT_TRUE(world->LogContains("Player not found!"));
+    EXPECT_TRUE(MusicManager::isEndingSongPlaying) << "nothing after the warning runs";
+    MusicManager::isEndingSongPlaying = false;
+}
+
+TEST_F(LevelFlowTest, QuitGameAsksTheApplicationToEnd) {
+    Application::ClearQuitRequest();
+    ASSERT_NE(engine().LoadSceneNow(kBoot), nullptr);
+    engine().FindObjectOfType<GameManager>()->QuitGame();
+    EXPECT_TRUE(Application::isQuitRequested());
+    Application::ClearQuitRequest();
+}
+
+TEST_F(LevelFlowTest, ASecondSoundManagerRemovesItself) {
+    world->WriteAsset("scenes/two-sounds.scene", R"(object First
+  component SoundManager
+object Second
+  component SoundManager
+)");
+    ASSERT_NE(engine().LoadSceneNow("scenes/two-sounds"), nullptr);
+    EXPECT_EQ(SoundManager::instance->gameObject()->name(), "First");
+    EXPECT_EQ(engine().FindByName("Second"), nullptr);
+    EXPECT_TRUE(world->LogContains("Soundmanager respawned?"));
+}
+
+}  // namespace
+}  // namespace pel
