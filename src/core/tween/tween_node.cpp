@@ -240,6 +240,7 @@ void TweenNode::Execute(TweenOp op, bool flag) {
             break;
         case TweenOp::Kill:  // flag: complete first, without callbacks
             if (flag && !complete_) MoveForward(kForever, false, loops < 0);
+            if (killed_) break;  // its target went away on the way: silent
             killed_ = true;
             if (onKill) {
                 auto fn = std::move(onKill);

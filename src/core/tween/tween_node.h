@@ -85,7 +85,7 @@ public:
     void Step(float dt);
     // Runs `op` now, or queues it when this tween is in the middle of a step.
     void Control(TweenOp op, bool flag = false);
-    // Moves a sequence member to `t` seconds of its own clock (delay included).
+    // Moves a sequence member to `t` seconds of its own clock (delay included); t < 0 rewinds it fully.
     void GotoTotal(double t, bool fire);
     // Ends the tween without callbacks: its target is gone.
     void KillSilently() { killed_ = true; }
