@@ -172,6 +172,7 @@ TEST_F(HeadlessTest, TheTestLevelFillsTheMap) {
             if (src == "GridPanels" && e["obstacle"] == "Panel") panels.push_back(key);
             if (src.rfind("Block ", 0) == 0) {
                 EXPECT_EQ(e["obstacle"], "Solid");
+                EXPECT_EQ(e["isMovable"], true);
                 blocks.push_back({src, key});
             }
         }
