@@ -67,7 +67,7 @@ Map::~Map() { DetachAll(); }
 void Map::DetachAll() {
     for (auto& cell : mapElements.cells())
         for (auto& e : cell.elements)
-            if (e->place_.map == this) e->place_ = {};
+            if (e->place_.map == this) e->place_.Reset();
 }
 
 void Map::Outline(Vec2i key, Color col, float sizeFactor) const {
@@ -245,7 +245,7 @@ void Map::RemoveMapElement(const GameObject* source) {
     for (auto& cell : mapElements.cells())
         std::erase_if(cell.elements, [&](const MapElementRef& e) {
             if (e->source.get() != source) return false;
-            e->place_ = {};
+            e->place_.Reset();
             return true;
         });
 }
@@ -255,7 +255,7 @@ void Map::RemoveMapElement(const MapElement* e) {
     auto& list = mapElements.at(e->place_.cell).elements;
     auto it = std::find_if(list.begin(), list.end(), [e](const MapElementRef& r) { return r.get() == e; });
     if (it == list.end()) return;
-    (*it)->place_ = {};
+    (*it)->place_.Reset();
     list.erase(it);  // may free the element when the map held the last handle: e is not used after this
 }
 

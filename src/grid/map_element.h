@@ -45,6 +45,10 @@ private:
         Place() = default;
         Place(const Place&) {}
         Place& operator=(const Place&) { return *this; }
+        void Reset() {
+            map = nullptr;
+            cell = 0;
+        }
     };
     Place place_;
 };
