@@ -18,6 +18,7 @@ Engine::~Engine() {
     // Unload everything: every object gets its disable and destroy calls, then all memory goes.
     for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) DestroySceneObjects(**it);
     sequences_.Clear();
+    tweens_.KillAll();
     FreeGraveyard();
     scenes_.clear();
     sceneGraveyard_.clear();
@@ -55,6 +56,7 @@ void Engine::Step(float dt, float unscaledDt) {
     RunPhase(1);  // first-frame calls
     RunPhase(2);  // per-frame calls
     sequences_.Tick();
+    Guard("tweens", [&] { tweens_.Advance(dt, unscaledDt); });
     auto hooks = hooks_;
     for (auto& [id, h] : hooks) Guard("frame hook", [&] { h(dt, unscaledDt); });
     RunPhase(3);  // after all updates

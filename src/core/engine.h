@@ -8,7 +8,7 @@
 //   3. first-frame calls of components not yet started
 //   4. per-frame calls
 //   5. timed sequences resume
-//   6. frame hooks (tweens, particles, animation) advance
+//   6. tweens advance, then frame hooks
 //   7. after-all-updates calls
 //   8. destroyed objects are freed
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "core/random.h"
 #include "core/scene.h"
 #include "core/sequence.h"
+#include "core/tween/tween_manager.h"
 
 namespace pel {
 
@@ -94,6 +95,12 @@ public:
     double TimeSinceSceneLoad(const GameObject* o) const;
     Random& random() { return random_; }
     SequenceScheduler& sequences() { return sequences_; }
+    TweenManager& tweens() { return tweens_; }
+    // Seeds every generator the game draws from, so a headless run repeats exactly.
+    void Seed(uint64_t seed) {
+        random_.Seed(seed);
+        tweens_.SetSeed(seed ^ 0x9e3779b97f4a7c15ull);
+    }
 
     // Hooks run at step 6 of every frame with (deltaTime, unscaledDeltaTime), in the order added.
     int AddFrameHook(std::function<void(float, float)> hook);
@@ -127,6 +134,7 @@ private:
     TimeState time_;
     Random random_;
     SequenceScheduler sequences_;
+    TweenManager tweens_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     std::vector<std::shared_ptr<AsyncOperation>> pending_;
