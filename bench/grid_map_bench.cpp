@@ -164,7 +164,8 @@ void BM_RemoveMapElementBySourceAndAddBack(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveMapElementBySourceAndAddBack);
 
-// The same with the element handle (one element, first cell that holds it).
+// The same with the element handle (one element, first cell that holds it): what a lift costs without
+// the walk over every cell that removal by source needs.
 void BM_RemoveMapElementByHandleAndAddBack(benchmark::State& state) {
     Level& l = TheLevel();
     GameObject* block = l.blocks[31];
@@ -177,19 +178,6 @@ void BM_RemoveMapElementByHandleAndAddBack(benchmark::State& state) {
     l.blockElements[31] = e;
 }
 BENCHMARK(BM_RemoveMapElementByHandleAndAddBack);
-
-// Only the add half of the two above, to read the removal cost off as the difference.
-void BM_AddMapElementAlone(benchmark::State& state) {
-    Level& l = TheLevel();
-    GameObject* block = l.blocks[5];
-    for (auto _ : state) {
-        auto e = l.map->AddMapElement(block, ObstacleType::Solid, EffectType::None);
-        state.PauseTiming();
-        l.map->RemoveMapElement(e);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_AddMapElementAlone);
 
 void BM_GetAllMovableBlocks(benchmark::State& state) {
     Level& l = TheLevel();

@@ -46,6 +46,9 @@ GameObject* ObjectPool::Spawn(ObjectType type, Vec3 position, bool forceSpawn) {
     }
     int index = int(type);
     if (index < 0 || size_t(index) >= poolObjects.size() || poolObjects[size_t(index)].empty()) {
+        uint32_t bit = index >= 0 && index < 32 ? 1u << index : 0u;
+        if (missingReported_ & bit) return nullptr;
+        missingReported_ |= bit;
         Log::Error("ObjectPool on '" + gameObject()->name() + "': no template for " + EnumToString(type) +
                    " (poolObjects needs one template per kind, in kind order)");
         return nullptr;

@@ -44,7 +44,8 @@ public:
     static Ref<ObjectPool> instance;
 
     // An active effect of that kind at the position: the first inactive one of the kind, reused, or a new
-    // one from its template. Null (error logged) only when the template list has no usable entry.
+    // one from its template. Null only when the template list has no usable entry for the kind (reported
+    // once per kind, since effects are spawned on every footstep).
     GameObject* Spawn(ObjectType type, Vec3 position, bool forceSpawn = false);
     // Forgets effects that are gone and destroys the inactive ones; active effects stay.
     void ClearPool();
@@ -53,6 +54,9 @@ public:
     void Begin() override {}
     // Switches every effect off, then clears: the next level starts with an empty pool.
     void End() override;
+
+private:
+    uint32_t missingReported_ = 0;  // kinds whose missing template was already reported
 };
 
 PEL_ENUM_NAMES(ObjectPool::ObjectType, {"DustLarge", ObjectPool::ObjectType::DustLarge},

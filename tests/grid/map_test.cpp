@@ -4,6 +4,7 @@
 
 #include "blocks/movable_block.h"
 #include "grid/map_dump.h"
+#include "grid/utils.h"
 #include "grid_test_support.h"
 
 namespace pel {
@@ -292,6 +293,23 @@ TEST(MapLifecycleTest, WaterRowBeforeTheFirstFrameAndAtEveryBegin) {
     w.map->waterW = 0;
     w.map->Begin();
     EXPECT_EQ(test::CellKeys(*w.map), (std::vector<Vec2i>{{0, -6}}));
+}
+
+TEST(MapLifecycleTest, DebugOutlinesAreSteadyFromFrameToFrame) {
+    test::MapWorld w;
+    std::vector<std::pair<Vec2, Vec2>> lines;
+    Utils::SetDebugLineSink([&](Vec2 a, Vec2 b, Color) { lines.emplace_back(a, b); });
+    w.map->AddMapElement(w.map->gameObject(), Vec2i(0, 0), ObstacleType::Solid, EffectType::None);
+    w.map->AddMapElement(w.map->gameObject(), Vec2i(0, 0), ObstacleType::Panel, EffectType::None);
+    w.map->debug = true;
+    w.world.Step();
+    auto first = lines;
+    lines.clear();
+    w.world.Step();
+    Utils::SetDebugLineSink(nullptr);
+    EXPECT_EQ(first.size(), 8u) << "a square per element";
+    EXPECT_EQ(lines, first);
+    EXPECT_NE(first[0], first[4]) << "two elements of one cell get squares of different sizes";
 }
 
 TEST(MapLifecycleTest, ASecondMapDestroysItsOwnObject) {

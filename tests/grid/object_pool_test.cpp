@@ -124,7 +124,11 @@ TEST_F(ObjectPoolTest, EffectsOutliveTheLevelScene) {
 
 TEST_F(ObjectPoolTest, MissingTemplatesAreReported) {
     EXPECT_EQ(pool->Spawn(T::BeamBlue, {}), nullptr);
+    EXPECT_EQ(pool->Spawn(T::BeamBlue, {}), nullptr);
     EXPECT_TRUE(world.LogContains("no template for BeamBlue"));
+    int reports = 0;
+    for (auto& m : Log::History()) reports += m.text.find("no template for BeamBlue") != std::string::npos;
+    EXPECT_EQ(reports, 1) << "reported once, not on every footstep";
     pool->poolObjects.push_back(TemplateRef{"effects/not-there"});
     EXPECT_EQ(pool->Spawn(T::DustSmall, {}), nullptr);
     EXPECT_TRUE(pool->pool.empty());
