@@ -246,7 +246,7 @@ public:
                 ++p_;
                 DataValue item;
                 if (!Parse(item)) return false;
-                v.fields.emplace_back(key.text, std::move(item));
+                v.fields.push_back({key.text, std::move(item)});
                 if (p_ < t_.size() && t_[p_].Is(',')) ++p_;
             }
         }

@@ -10,6 +10,8 @@
 
 namespace pel {
 
+struct DataRecordField;
+
 struct DataValue {
     enum class Kind { Number, Bool, String, Word, Tuple, List, Record, Ref, Color, Rows };
     Kind kind = Kind::Word;
@@ -18,13 +20,18 @@ struct DataValue {
     std::string text;  // String, Word, Ref (the object path)
     Color color;
     std::vector<DataValue> items;                              // Tuple, List
-    std::vector<std::pair<std::string, DataValue>> fields;     // Record
+    std::vector<DataRecordField> fields;                       // Record (a vector of an incomplete type: fine since C++17)
     std::vector<std::string> rows;                             // Rows (a character grid, top row first)
     int line = 0;
 
     bool IsWord(std::string_view w) const { return kind == Kind::Word && text == w; }
     bool IsNone() const { return IsWord("none") || IsWord("null"); }
     const char* KindName() const;
+};
+
+struct DataRecordField {
+    std::string name;
+    DataValue value;
 };
 
 struct FieldAssign {
