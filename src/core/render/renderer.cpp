@@ -1,0 +1,327 @@
+#include "core/render/renderer.h"
+
+#include <algorithm>
+
+#include "core/log.h"
+#include "core/render/gl.h"
+#include "core/render/gl_context.h"
+#include "core/render/mesh.h"
+#include "core/render/tile_grid.h"
+#include "core/render/window.h"
+
+namespace pel {
+
+namespace {
+Rgba8 Mul(Color a, Color b) { return Rgba8::FromColor({a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}); }
+Color MulC(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void SetBlend(BlendMode m) {
+    switch (m) {
+        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            // Colour blends straight alpha; alpha accumulates coverage, so a render texture stays usable.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+}
+}  // namespace
+
+Renderer::Renderer()
+    : defaultMaterial_(Material::Create("Sprite", "Default Sprite")),
+      white_(std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), "white")) {
+    overlayCamera_.clearFlags = CameraClear::Nothing;
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::BeginFrame() {
+    items_.clear();
+    sprites_.clear();
+    meshes_.clear();
+    tiles_.clear();
+    texts_.clear();
+    textVertices_.clear();
+}
+
+void Renderer::Push(Kind kind, const DrawOrder& o, uint32_t index, const Material* m, Texture* t) {
+    Item it{};
+    it.layer = o.sortingLayer;
+    it.order = o.sortingOrder;
+    it.z = o.z;
+    it.seq = uint32_t(items_.size());
+    it.kind = kind;
+    it.overlay = o.overlay;
+    it.renderLayer = uint8_t(std::clamp(o.renderLayer, 0, 31));
+    it.index = index;
+    it.material = m;
+    it.texture = t;
+    items_.push_back(it);
+}
+
+void Renderer::Submit(const SpriteDraw& d) {
+    if (!d.sprite || !d.sprite->texture) return;
+    sprites_.push_back(d);
+    Push(Kind::Sprite, d.order, uint32_t(sprites_.size() - 1), d.material, d.sprite->texture.get());
+}
+
+void Renderer::Submit(const MeshDraw& d) {
+    if (!d.mesh) return;
+    meshes_.push_back(d);
+    Push(Kind::Mesh, d.order, uint32_t(meshes_.size() - 1), d.material, nullptr);
+}
+
+void Renderer::Submit(const TileDraw& d) {
+    if (!d.grid) return;
+    tiles_.push_back(d);
+    Push(Kind::Tiles, d.order, uint32_t(tiles_.size() - 1), d.material, nullptr);
+}
+
+void Renderer::Submit(const BitmapFont& font, const TextLayout& layout, const TextDraw& d) {
+    if (layout.glyphs.empty() || !font.texture()) return;
+    const Affine2 xf = Snap(d.transform);
+    TextItem t{font.texture().get(), uint32_t(textVertices_.size()), 0};
+    for (const TextGlyph& g : layout.glyphs)
+        AppendQuad(g.local, PixelRectToUv(*font.texture(), g.texture), xf, Mul(g.color, d.color), textVertices_);
+    t.count = uint32_t(textVertices_.size()) - t.first;
+    texts_.push_back(t);
+    Push(Kind::Text, d.order, uint32_t(texts_.size() - 1), d.material, t.texture);
+}
+
+void Renderer::SubmitText(const BitmapFont& font, std::string_view text, const TextSettings& settings, const TextDraw& d) {
+    Submit(font, LayoutText(font, text, settings), d);
+}
+
+Affine2 Renderer::Snap(Affine2 xf) const {
+    if (snap_ > 0) {
+        xf.tx = std::round(xf.tx / snap_) * snap_;
+        xf.ty = std::round(xf.ty / snap_) * snap_;
+    }
+    return xf;
+}
+
+void Renderer::BuildStream() {
+    // Far to near within a layer and order: larger z first.
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.overlay != b.overlay) return !a.overlay;
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.seq < b.seq;
+    });
+    stream_.clear();
+    for (Item& it : items_) {
+        const uint32_t before = uint32_t(stream_.size() / 4);
+        if (it.kind == Kind::Sprite) {
+            const SpriteDraw& d = sprites_[it.index];
+            AppendSpriteQuads(*d.sprite, d.shape, Snap(d.transform), Rgba8::FromColor(d.color), stream_);
+        } else if (it.kind == Kind::Text) {
+            const TextItem& t = texts_[it.index];
+            stream_.insert(stream_.end(), textVertices_.begin() + t.first, textVertices_.begin() + t.first + t.count);
+        }
+        it.firstQuad = before;
+        it.quadCount = uint32_t(stream_.size() / 4) - before;
+    }
+    stats_.quads = int(stream_.size() / 4);
+    if (!gl_context::Available()) return;
+    const uint32_t quads = uint32_t(stream_.size() / 4);
+    if (quads > streamIndexCapacity_ || indicesGeneration_ != gl_context::Generation() || !streamGpu_.Valid()) {
+        uint32_t cap = std::max<uint32_t>(1024, streamIndexCapacity_);
+        while (cap < quads) cap *= 2;
+        quadIndices_.resize(size_t(cap) * 6);
+        for (uint32_t q = 0; q < cap; ++q) {
+            const uint32_t v = q * 4;
+            uint32_t* o = &quadIndices_[size_t(q) * 6];
+            o[0] = v;
+            o[1] = v + 1;
+            o[2] = v + 2;
+            o[3] = v + 2;
+            o[4] = v + 3;
+            o[5] = v;
+        }
+        streamGpu_.UploadVertices(stream_, true);
+        streamGpu_.UploadIndices(quadIndices_);
+        streamIndexCapacity_ = cap;
+        indicesGeneration_ = gl_context::Generation();
+    } else {
+        streamGpu_.UploadVertices(stream_, true);
+    }
+}
+
+void Renderer::Render(Window& window, const std::vector<OrthoCamera*>& cameras) {
+    Render(window.frameTarget(), cameras);
+}
+
+void Renderer::Render(RenderTexture& target, const std::vector<OrthoCamera*>& cameras) {
+    stats_ = {};
+    BuildStream();
+    if (!gl_context::Available()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+
+    std::vector<OrthoCamera*> order;
+    for (OrthoCamera* c : cameras)
+        if (c && c->enabled) order.push_back(c);
+    std::stable_sort(order.begin(), order.end(), [](const OrthoCamera* a, const OrthoCamera* b) {
+        const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
+    for (OrthoCamera* c : order) {
+        if (!c->targetTexture) c->SetScreenSize(target.size());
+        RenderCamera(*c, c->targetTexture ? *c->targetTexture : target, false);
+    }
+    const bool anyOverlay = std::any_of(items_.begin(), items_.end(), [](const Item& i) { return i.overlay; });
+    if (anyOverlay) {
+        const Vec2i s = target.size();
+        overlayCamera_.SetScreenSize(s);
+        overlayCamera_.orthographicSize = float(s.y) * 0.5f;
+        overlayCamera_.position = {float(s.x) * 0.5f, float(s.y) * 0.5f, -10};
+        RenderCamera(overlayCamera_, target, true);
+    }
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_context::CheckErrors("Renderer::Render");
+}
+
+void Renderer::RenderCamera(OrthoCamera& cam, RenderTexture& target, bool overlayPass) {
+    if (!target.BindForDrawing()) return;
+    ++stats_.cameras;
+    target_ = &target;
+    const Rect pr = cam.pixelRect();
+    const int vx = RoundToInt(pr.x), vy = RoundToInt(pr.y);
+    const int vw = RoundToInt(pr.x + pr.width) - vx, vh = RoundToInt(pr.y + pr.height) - vy;
+    if (vw <= 0 || vh <= 0) return;
+    glViewport(vx, vy, vw, vh);
+    if (cam.clearFlags == CameraClear::SolidColor) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(vx, vy, vw, vh);
+        glClearColor(cam.background.r, cam.background.g, cam.background.b, cam.background.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    cam.ViewProjection(viewProj_);
+
+    Batch batch;
+    for (const Item& it : items_) {
+        if (it.overlay != overlayPass) continue;
+        if (!overlayPass && !(cam.cullingMask & (1u << it.renderLayer))) continue;
+        const Material* mat = it.material ? it.material : defaultMaterial_.get();
+        if (it.kind == Kind::Sprite || it.kind == Kind::Text) {
+            if (it.quadCount == 0) continue;
+            if (it.kind == Kind::Sprite) ++stats_.sprites;
+            // Screen-reading materials must see everything drawn before them, so they never merge.
+            const bool mergeable = batch.open && batch.material == mat && batch.texture == it.texture &&
+                                   batch.firstQuad + batch.quadCount == it.firstQuad && !mat->shader()->readsScreen();
+            if (mergeable) {
+                batch.quadCount += it.quadCount;
+            } else {
+                Flush(batch);
+                batch = {mat, it.texture, it.firstQuad, it.quadCount, true};
+            }
+            continue;
+        }
+        Flush(batch);
+        if (it.kind == Kind::Tiles) {
+            const TileDraw& d = tiles_[it.index];
+            const auto& groups = d.grid->groups();
+            if (groups.empty()) continue;
+            GpuGeometry& g = d.grid->gpu();
+            for (const TileGrid::Group& grp : groups) {
+                if (!Apply(mat, grp.texture, Snap(d.transform), d.color) || !g.Bind()) continue;
+                g.DrawTriangles(grp.firstIndex, grp.indexCount);
+                ++stats_.drawCalls;
+                stats_.triangles += int(grp.indexCount / 3);
+            }
+        } else {
+            const MeshDraw& d = meshes_[it.index];
+            GpuGeometry& g = d.mesh->gpu();
+            const uint32_t n = d.mesh->indexCount();
+            if (n == 0) continue;
+            Texture* tex = d.texture ? d.texture : mat->mainTexture().get();
+            if (!Apply(mat, tex, d.transform, d.color) || !g.Bind()) continue;
+            g.DrawTriangles(0, n);
+            ++stats_.drawCalls;
+            stats_.triangles += int(n / 3);
+        }
+    }
+    Flush(batch);
+    target_ = nullptr;
+}
+
+void Renderer::Flush(Batch& b) {
+    if (!b.open || b.quadCount == 0) {
+        b.open = false;
+        return;
+    }
+    b.open = false;
+    if (!Apply(b.material, b.texture, Affine2{}, {1, 1, 1, 1}) || !streamGpu_.Bind()) return;
+    streamGpu_.DrawTriangles(b.firstQuad * 6, b.quadCount * 6);
+    ++stats_.drawCalls;
+    ++stats_.batches;
+    stats_.triangles += int(b.quadCount * 2);
+}
+
+void Renderer::CopyScreen() {
+    if (!target_) return;
+    const Vec2i s = target_->size();
+    if (!screenCopy_) screenCopy_ = std::make_unique<RenderTexture>(s.x, s.y, "screen copy");
+    screenCopy_->Resize(s.x, s.y);
+    const uint32_t dst = screenCopy_->framebuffer();
+    const uint32_t src = target_->framebuffer();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst);
+    glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, src);
+    ++stats_.screenCopies;
+}
+
+bool Renderer::Apply(const Material* m, Texture* texture, const Affine2& model, Color tint) {
+    Shader* sh = m->shader().get();
+    if (!sh->Use()) {
+        // A broken look falls back to plain sprites rather than leaving holes.
+        m = defaultMaterial_.get();
+        sh = m->shader().get();
+        if (!sh->Use()) return false;
+    }
+    if (sh->readsScreen()) {
+        CopyScreen();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, screenCopy_ ? screenCopy_->texture()->glName() : 0);
+    }
+    SetBlend(sh->blend());
+    Texture* main = texture ? texture : white_.get();
+    main->Bind(0);
+
+    float mm[16];
+    model.ToMat4(mm);
+    glUniformMatrix4fv(sh->Location("_ViewProj"), 1, GL_FALSE, viewProj_);
+    glUniformMatrix4fv(sh->Location("_Model"), 1, GL_FALSE, mm);
+    if (int l = sh->Location("_Time"); l >= 0) glUniform1f(l, time_);
+    if (int l = sh->Location("_ScreenSize"); l >= 0 && target_)
+        glUniform2f(l, float(target_->width()), float(target_->height()));
+    for (const auto& [name, v] : m->floats())
+        if (int l = sh->Location(name); l >= 0) glUniform1f(l, v);
+    for (const auto& [name, c] : m->colors()) {
+        const Color v = name == "_Color" ? MulC(c, tint) : c;
+        if (int l = sh->Location(name); l >= 0) glUniform4f(l, v.r, v.g, v.b, v.a);
+    }
+    int unit = 2;
+    for (const auto& [name, t] : m->textures()) {
+        if (name == "_MainTex" || name == "_GrabTexture") continue;
+        const int l = sh->Location(name);
+        if (l < 0) continue;
+        (t ? t.get() : white_.get())->Bind(unit);
+        glUniform1i(l, unit);
+        ++unit;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
+}  // namespace pel

@@ -1,0 +1,116 @@
+#pragma once
+// The frame renderer. Scene components submit sprites, tile layers, meshes and text every frame; Render
+// sorts everything once (sorting layer, order, then z far to near), streams sprite and text quads into one
+// buffer, and draws it for each camera, merging neighbouring quads that share a texture and material into
+// one draw call. Tile layers and meshes keep their own GPU buffers and cost one call each (per texture).
+//
+// Cameras with a render texture draw first (the reflection the water samples), then the window's cameras,
+// each group by increasing depth; the overlay (interface) pass comes last, in window pixels.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/render/bitmap_font.h"
+#include "core/render/draw_items.h"
+#include "core/render/gpu_geometry.h"
+#include "core/render/material.h"
+#include "core/render/ortho_camera.h"
+#include "core/render/render_texture.h"
+#include "core/render/text_layout.h"
+
+namespace pel {
+
+class Window;
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Forgets the previous frame's submissions.
+    void BeginFrame();
+    void Submit(const SpriteDraw& d);
+    void Submit(const MeshDraw& d);
+    void Submit(const TileDraw& d);
+    // Text already laid out (labels cache their layout), or laid out here.
+    void Submit(const BitmapFont& font, const TextLayout& layout, const TextDraw& d);
+    void SubmitText(const BitmapFont& font, std::string_view text, const TextSettings& settings, const TextDraw& d);
+
+    // Draws into the window's frame target (cameras without a render texture draw there).
+    void Render(Window& window, const std::vector<OrthoCamera*>& cameras);
+    void Render(RenderTexture& target, const std::vector<OrthoCamera*>& cameras);
+
+    // Seconds fed to shaders as "_Time" (scrolling, wobble).
+    void SetTime(float seconds) { time_ = seconds; }
+    float time() const { return time_; }
+    // Snaps the origin of every sprite, text and tile layer to multiples of `unit` world units; 0 turns it off.
+    void SetPixelSnap(float unit) { snap_ = unit > 0 ? unit : 0; }
+
+    const RenderStats& stats() const { return stats_; }
+    const MaterialPtr& defaultMaterial() const { return defaultMaterial_; }
+    size_t submissionCount() const { return items_.size(); }
+
+private:
+    enum class Kind : uint8_t { Sprite, Text, Mesh, Tiles };
+    struct Item {
+        int layer, order;
+        float z;
+        uint32_t seq;
+        Kind kind;
+        bool overlay;
+        uint8_t renderLayer;
+        uint32_t index;  // into sprites_/meshes_/tiles_/texts_
+        const Material* material;
+        Texture* texture;
+        uint32_t firstQuad = 0, quadCount = 0;  // stream range, filled at render
+    };
+    struct TextItem {
+        Texture* texture;
+        uint32_t first, count;  // vertices in textVertices_
+    };
+    struct Batch {
+        const Material* material = nullptr;
+        Texture* texture = nullptr;
+        uint32_t firstQuad = 0, quadCount = 0;
+        bool open = false;
+    };
+
+    void Push(Kind kind, const DrawOrder& o, uint32_t index, const Material* m, Texture* t);
+    void BuildStream();
+    void RenderCamera(OrthoCamera& cam, RenderTexture& target, bool overlayPass);
+    void Flush(Batch& b);
+    // Binds the material's program and values for one draw; false when nothing can be drawn.
+    bool Apply(const Material* m, Texture* texture, const Affine2& model, Color tint);
+    void CopyScreen();
+    Affine2 Snap(Affine2 xf) const;
+
+    std::vector<Item> items_;
+    std::vector<SpriteDraw> sprites_;
+    std::vector<MeshDraw> meshes_;
+    std::vector<TileDraw> tiles_;
+    std::vector<TextItem> texts_;
+    std::vector<Vertex> textVertices_;
+    std::vector<Vertex> stream_;
+    std::vector<uint32_t> quadIndices_;
+    GpuGeometry streamGpu_;
+    uint32_t streamIndexCapacity_ = 0;
+    uint32_t indicesGeneration_ = 0;
+
+    MaterialPtr defaultMaterial_;
+    TexturePtr white_;
+    std::unique_ptr<RenderTexture> screenCopy_;
+    OrthoCamera overlayCamera_;
+
+    // Per-camera state while drawing.
+    float viewProj_[16] = {};
+    RenderTexture* target_ = nullptr;
+    bool copiedThisCamera_ = false;
+
+    float time_ = 0;
+    float snap_ = 0;
+    RenderStats stats_;
+};
+
+}  // namespace pel
