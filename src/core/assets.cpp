@@ -128,21 +128,14 @@ std::string Assets::version() {
 }
 
 bool FieldCodec<TemplateRef>::Parse(TemplateRef& out, const DataValue& v, LoadContext& ctx) {
-    if (v.IsNone()) {
-        out = {};
-        return true;
-    }
-    if (v.kind != DataValue::Kind::Word && v.kind != DataValue::Kind::String) {
-        ctx.Error(v.line, std::string("expected a template name but found a ") + v.KindName());
-        return false;
-    }
-    std::string p = v.text;
-    if (p.rfind("template:", 0) == 0) p = p.substr(9);
-    if (!ctx.CheckPath("template", p)) {
+    std::string p;
+    bool none;
+    if (!ParseAssetName(v, ctx, "template:", "template", p, none)) return false;
+    if (!none && !ctx.CheckPath("template", p)) {
         ctx.Error(v.line, "no template '" + p + "'");
         return false;
     }
-    out.path = p;
+    out.path = std::move(p);
     return true;
 }
 

@@ -78,6 +78,27 @@ Json Registry::DumpFields(const TypeInfo& t, const void* obj) {
     return j;
 }
 
+bool ParseAssetName(const DataValue& v, LoadContext& ctx, std::string_view prefix, const char* what, std::string& out,
+                    bool& isNone) {
+    isNone = v.IsNone();
+    if (isNone) {
+        out.clear();
+        return true;
+    }
+    if (v.kind != DataValue::Kind::Word && v.kind != DataValue::Kind::String) {
+        ctx.Error(v.line, std::string("expected a ") + what + " name but found a " + v.KindName());
+        return false;
+    }
+    std::string_view text = v.text;
+    if (text.substr(0, prefix.size()) == prefix) text.remove_prefix(prefix.size());
+    if (text.empty()) {
+        ctx.Error(v.line, std::string("empty ") + what + " name");
+        return false;
+    }
+    out = std::string(text);
+    return true;
+}
+
 // ---- basic codecs ----
 
 namespace codec_detail {

@@ -136,6 +136,12 @@ std::string EnumToString(E e) {
     return std::to_string(static_cast<long long>(e));
 }
 
+// Reads a value that names another file or asset: a word or string, with an optional "kind:" prefix
+// (template:blocks/basic, scene:levels/a, sprite:robot/idle). Sets `isNone` for none/null. False (with an
+// error naming `what`) for any other kind of value or an empty name.
+bool ParseAssetName(const DataValue& v, LoadContext& ctx, std::string_view prefix, const char* what, std::string& out,
+                    bool& isNone);
+
 namespace codec_detail {
 bool ExpectNumber(const DataValue& v, LoadContext& ctx, double& out);
 bool ExpectFloats(const DataValue& v, LoadContext& ctx, size_t minN, size_t maxN, float* out, size_t& n);

@@ -41,20 +41,14 @@ AudioClipPtr LoadClipByName(const std::string& path) {
 AudioClipPtr AudioClipRef::Load() const { return empty() ? nullptr : LoadClipByName(path); }
 
 bool FieldCodec<AudioClipRef>::Parse(AudioClipRef& out, const DataValue& v, LoadContext& ctx) {
-    if (v.IsNone()) {
-        out = {};
-        return true;
-    }
-    if (v.kind != DataValue::Kind::Word && v.kind != DataValue::Kind::String) {
-        ctx.Error(v.line, std::string("expected a sound name but found a ") + v.KindName());
-        return false;
-    }
-    std::string p = v.text.rfind("sound:", 0) == 0 ? v.text.substr(6) : v.text;
-    if (!ClipFileExists(p)) {
+    std::string p;
+    bool none;
+    if (!ParseAssetName(v, ctx, "sound:", "sound", p, none)) return false;
+    if (!none && !ClipFileExists(p)) {
         ctx.Error(v.line, "no sound '" + p + "' (looked for .sfx.json, .tune.json, .wav and .ogg)");
         return false;
     }
-    out.path = p;
+    out.path = std::move(p);
     return true;
 }
 

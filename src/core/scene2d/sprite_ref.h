@@ -16,16 +16,8 @@ struct SpriteRef {
 template <>
 struct FieldCodec<SpriteRef> {
     static bool Parse(SpriteRef& out, const DataValue& v, LoadContext& ctx) {
-        if (v.IsNone()) {
-            out = {};
-            return true;
-        }
-        if (v.kind != DataValue::Kind::Word && v.kind != DataValue::Kind::String) {
-            ctx.Error(v.line, std::string("expected a sprite name but found a ") + v.KindName());
-            return false;
-        }
-        out.name = v.text.rfind("sprite:", 0) == 0 ? v.text.substr(7) : v.text;
-        return true;
+        bool none;
+        return ParseAssetName(v, ctx, "sprite:", "sprite", out.name, none);
     }
     static Json Dump(const SpriteRef& s) { return s.empty() ? Json(nullptr) : Json(s.name); }
 };
