@@ -276,6 +276,72 @@ TEST_F(RenderScene, RefractionQuadShowsTheScreenBehindItShifted) {
     EXPECT_TRUE(NearColor(mixed, {0, 179, 77, 255}, 3));
 }
 
+Mesh UnitQuad(float halfWidth, float halfHeight) {
+    Mesh m("quad");
+    m.SetVertices({{-halfWidth, -halfHeight, 0}, {halfWidth, -halfHeight, 0}, {halfWidth, halfHeight, 0}, {-halfWidth, halfHeight, 0}});
+    m.SetUVs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    m.SetTriangles({0, 1, 2, 2, 3, 0});
+    return m;
+}
+
+TEST_F(RenderScene, WaterCutsOutDarkReflectionsAndBlendsTheRest) {
+    PEL_REQUIRE_GL(window, 64, 48);
+    // Reflection texels: black, dark grey (brightness 0.1), white; each 16 pixels wide on screen.
+    Image img(3, 1);
+    img.Set(0, 0, {0, 0, 0, 255});
+    img.Set(1, 0, {26, 26, 26, 255});
+    img.Set(2, 0, {255, 255, 255, 255});
+    auto reflection = std::make_shared<Texture>(img, "reflection");
+    Mesh quad = UnitQuad(3, 1);
+    MaterialPtr water = Material::Create("Water");
+    water->SetMainTexture(reflection);
+    water->SetColor({0, 0, 1, 1});
+    struct Case {
+        const char* what;
+        float cutout, blend;
+        Rgba8 black, grey, white;
+    };
+    const Case cases[] = {
+        {"defaults", 0.2f, 0.5f, kBlue, kBlue, {128, 128, 255, 255}},
+        {"simplified visuals", 2, 1, kBlue, kBlue, kBlue},
+        {"no cutout, all reflection", 0, 1, {0, 0, 0, 255}, {26, 26, 26, 255}, kWhite},
+    };
+    for (const Case& c : cases) {
+        water->SetFloat("_CutoutLow", c.cutout);
+        water->SetFloat("_Blend", c.blend);
+        renderer.BeginFrame();
+        renderer.Submit(MeshDraw{&quad, {}, {1, 1, 1, 1}, water.get(), nullptr, {}});
+        renderer.Render(*window, {&camera});
+        const Image f = window->ReadFrame();
+        EXPECT_TRUE(NearColor(WorldPixel(f, -2, 0), c.black)) << c.what;
+        EXPECT_TRUE(NearColor(WorldPixel(f, 0, 0), c.grey)) << c.what;
+        EXPECT_TRUE(NearColor(WorldPixel(f, 2, 0), c.white)) << c.what;
+    }
+}
+
+TEST_F(RenderScene, ScrollingUvMovesTheTextureWithTime) {
+    PEL_REQUIRE_GL(window, 64, 48);
+    Image img(2, 1);
+    img.Set(0, 0, kRed);
+    img.Set(1, 0, kBlue);
+    auto stripes = std::make_shared<Texture>(img, "stripes");
+    stripes->SetWrap(TextureWrap::Repeat);
+    Mesh quad = UnitQuad(2, 1);
+    MaterialPtr mat = Material::Create("Scrolling UV");
+    mat->SetMainTexture(stripes);
+    mat->SetFloat("_ScrollX", 0.5f);  // half the texture per second
+    for (float t : {0.f, 1.f, 2.f}) {
+        renderer.BeginFrame();
+        renderer.SetTime(t);
+        renderer.Submit(MeshDraw{&quad, {}, {1, 1, 1, 1}, mat.get(), nullptr, {}});
+        renderer.Render(*window, {&camera});
+        const bool swapped = t == 1.f;
+        const Image f = window->ReadFrame();
+        EXPECT_TRUE(NearColor(WorldPixel(f, -1, 0), swapped ? kBlue : kRed)) << "t = " << t;
+        EXPECT_TRUE(NearColor(WorldPixel(f, 1, 0), swapped ? kRed : kBlue)) << "t = " << t;
+    }
+}
+
 TEST_F(RenderScene, BrokenShaderFallsBackToPlainSpritesAndSaysWhich) {
     PEL_REQUIRE_GL(window, 64, 48);
     Log::ClearHistory();
