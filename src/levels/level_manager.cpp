@@ -71,8 +71,15 @@ void LevelManager::ReturnToWorldMap(bool levelComplete, bool collectibleCollecte
     StartSequence(ChangeToWorldMap());
 }
 
+// A return to the map may unload this manager in the middle of its own restart. The flag is static and
+// would then stay raised for good, refusing every later restart; the manager that raised it lowers it.
+void LevelManager::OnDestroy() {
+    if (isRestartRunning_) isLevelChanging = false;
+}
+
 Sequence LevelManager::ChangeLevel() {
     isLevelChanging = true;
+    isRestartRunning_ = true;
     BroadcastLevelEvent(levelEventTargets, LevelEvent::End);
     co_await WaitSeconds(levelChangeDelay);
     const std::string level = currentLevel->scenePath;
@@ -84,6 +91,7 @@ Sequence LevelManager::ChangeLevel() {
     Engine::Get().SetActiveScene(Engine::Get().GetSceneByPath(level));
     BroadcastLevelEvent(levelEventTargets, LevelEvent::Begin);
     isLevelChanging = false;
+    isRestartRunning_ = false;
 }
 
 Sequence LevelManager::ChangeToWorldMap() {

@@ -38,8 +38,10 @@ public:
     void SetLevelName(std::string s) { currentLevelName = std::move(s); }
 
     void OnStart() override;
+    void OnDestroy() override;
 
 private:
+    bool isRestartRunning_ = false;
     Sequence ChangeLevel();
     Sequence ChangeToWorldMap();
     void RecordLevelResult();

@@ -139,6 +139,16 @@ TEST_F(LevelFlowTest, AReturnDoesNotWaitForARestartNorBlockIt) {
     EXPECT_TRUE(LevelManager::isLevelChanging) << "a return neither reads nor sets the flag";
 }
 
+TEST_F(LevelFlowTest, AReturnThatCutsARestartShortDoesNotLeaveRestartsRefusedForGood) {
+    BootIntoFirstLevel();
+    LevelManager* lm = Manager();
+    lm->RestartLevel();
+    ASSERT_TRUE(LevelManager::isLevelChanging);
+    lm->ReturnToWorldMap(false, false);  // during the restart's delay
+    ASSERT_TRUE(world->StepUntil([&] { return !Loaded(kCommon); }, 120));
+    EXPECT_FALSE(LevelManager::isLevelChanging) << "the unloaded manager's restart can never finish";
+}
+
 // Return to the map: flags are only raised, and a transition only goes with a change.
 TEST_F(LevelFlowTest, ReturningRaisesNodeFlagsOnlyOnce) {
     struct Case {
