@@ -174,6 +174,13 @@ def duplicator_pad():
         c.rect(x + 1, 11, x + 2, 23, "s")
         c.rect(x + 1, 12, x + 2, 14, "m")
         c.set(x + 1, 12, "n")
+    # a dashed hologram of a block over the pad: put one here to have it copied
+    for i in range(7, 25):
+        if (i // 2) % 2 == 0:
+            for (x, y) in ((i, 5), (i, 22), (7, y0) if False else (7, i - 1), (24, i - 1)):
+                c.set(x, y, "?")
+    c.rect(14, 11, 17, 16, "?"); c.rect(12, 13, 19, 14, "?")
+    c.ellipse(16, 24.5, 9, 1.5, "n")
     return c
 
 
@@ -262,6 +269,7 @@ def gate(colour, is_open):
 # ---------------------------------------------------------------- piston
 PLATE_ROWS = (0, 6)
 ROD = (13, 18)
+ROD_END = 24  # last row of the rod slot in the housing and of the rod on the pusher
 
 
 def piston_head():
@@ -270,21 +278,22 @@ def piston_head():
     plate(c, 0, 0, 31, 6, "l", "w", "s")
     c.rect(4, 2, 27, 3, "o")
     c.hline(4, 27, 3, "O")
-    c.rect(ROD[0], 7, ROD[1], 23, "k")
-    c.rect(ROD[0] + 1, 7, ROD[1] - 1, 23, "l")
-    c.vline(ROD[0] + 1, 7, 23, "w")
-    c.vline(ROD[1] - 1, 7, 23, "s")
+    c.rect(ROD[0], 7, ROD[1], ROD_END, "k")
+    c.rect(ROD[0] + 1, 7, ROD[1] - 1, ROD_END, "l")
+    c.vline(ROD[0] + 1, 7, ROD_END, "w")
+    c.vline(ROD[1] - 1, 7, ROD_END, "s")
     return c
 
 
 def piston_shaft():
-    """The rod between body and pusher, 6 pixels wide and 40 tall, centred on its object."""
-    c = Canvas(6, 40)
-    c.rect(0, 0, 5, 39, "k")
-    c.rect(1, 0, 4, 39, "l")
-    c.vline(1, 0, 39, "w")
-    c.vline(4, 0, 39, "s")
-    for y in range(3, 40, 8):
+    """The rod between body and pusher, 6 pixels wide and one cell long, centred on its object: at rest it
+    hides behind the housing, extended (0.5 units out) it bridges the housing and the pusher's rod."""
+    c = Canvas(6, 32)
+    c.rect(0, 0, 5, 31, "k")
+    c.rect(1, 0, 4, 31, "l")
+    c.vline(1, 0, 31, "w")
+    c.vline(4, 0, 31, "s")
+    for y in range(3, 32, 8):
         c.hline(1, 4, y, "s")
     return c
 
@@ -300,14 +309,14 @@ def piston_body_up():
     c.hline(10, 21, 8, "l")
     # hazard stripes low on the housing
     for x in range(2, 30):
-        c.set(x, 27, "y" if (x // 2) % 2 == 0 else "k")
-        c.set(x, 28, "y" if ((x + 1) // 2) % 2 == 0 else "k")
+        c.set(x, 28, "y" if (x // 2) % 2 == 0 else "k")
+        c.set(x, 29, "y" if ((x + 1) // 2) % 2 == 0 else "k")
     # the red light: pistons answer to red
     c.rect(4, 12, 7, 15, "k"); c.rect(5, 13, 6, 14, "r"); c.set(5, 13, "p")
     c.rect(24, 12, 27, 15, "k"); c.rect(25, 13, 26, 14, "r"); c.set(25, 13, "p")
-    c.rect(ROD[0], 7, ROD[1], 23, ".")
-    c.vline(ROD[0] - 1, 10, 24, "k"); c.vline(ROD[1] + 1, 10, 24, "k")
-    c.hline(ROD[0] - 1, ROD[1] + 1, 24, "k")
+    c.rect(ROD[0], 7, ROD[1], ROD_END, ".")
+    c.vline(ROD[0] - 1, 10, ROD_END + 1, "k"); c.vline(ROD[1] + 1, 10, ROD_END + 1, "k")
+    c.hline(ROD[0] - 1, ROD[1] + 1, ROD_END + 1, "k")
     return c
 
 
@@ -543,7 +552,7 @@ block's centre) its plate and rod show through.""" if d == "up" else None, flash
         add("piston/head/" + d, c, """The pusher, a full cell: plate on the far edge, rod behind it. At rest at the block's centre;
 extended it fills the next cell.""" if d == "up" else None)
     sh = piston_shaft()
-    add("piston/shaft/up", sh, "The rod between them, 6 x 40, centred on its object (0.5 units out when extended).")
+    add("piston/shaft/up", sh, "The rod between them, 6 x 32, centred on its object (0.5 units out when extended).")
     add("piston/shaft/right", sh.rot(1))
     add("piston/shaft/down", sh.rot(2))
     add("piston/shaft/left", sh.rot(3))

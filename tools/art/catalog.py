@@ -28,7 +28,7 @@ renders contact sheets to look at, and `python3 tools/art/tile_preview.py` paint
   `NAME/flash-red` and `NAME/flash-white` (a tinted copy of that very sprite) for `FlashSprite`;
   `blocks/flash/red` and `blocks/flash/white` are plain whole-cell overlays.
 - **Piston**: body `blocks/piston/DIR`; head `blocks/piston/head/DIR` is a full cell with the plate on
-  the far edge; shaft `blocks/piston/shaft/DIR` is 6 x 40. The body leaves its top rows and the rod slot
+  the far edge; shaft `blocks/piston/shaft/DIR` is 6 x 32. The body leaves its top rows and the rod slot
   clear, so at rest (head at the block centre, shaft behind at z +0.1) the head's plate and rod show
   through whichever is drawn first. Extended, the head fills the next cell and the shaft, 0.5 units out,
   covers the gap.

@@ -32,6 +32,16 @@ BLOCKS = [  # (sheet frame, tile x of the cell's left, tile y of its top)
     ("blocks/receptor/blue/on", 30, 6), ("blocks/exit/0", 34, 6), ("blocks/atom/1", 22, 4),
     ("blocks/teleporter/off", 11, 8), ("blocks/lock/body", 2, 6),
 ]
+# Pieces placed by pixel (left, top): a piston pushed out to the right, one at rest, and a lock whose
+# Up arm has closed over a crate (the closed arm is turned half a turn, as the game does).
+PIECES = [
+    ("blocks/piston/shaft/right", 20 * 16 + 16 + 8 - 16, 2 * 16 + 16 - 3, 0),
+    ("blocks/piston/right", 20 * 16, 2 * 16, 0), ("blocks/piston/head/right", 22 * 16, 2 * 16, 0),
+    ("blocks/piston/shaft/up", 14 * 16 + 16 - 3, 0, 0),
+    ("blocks/piston/up", 14 * 16, 0, 0), ("blocks/piston/head/up", 14 * 16, 0, 0),
+    ("blocks/basic", 2 * 16, 4 * 16, 0), ("blocks/lock/arm/enabled", 2 * 16, 4 * 16, 2),
+    ("blocks/lock/arm/disabled", 4 * 16, 6 * 16, 1),
+]
 ROBOT = ("robot/idle/0", 9, 8)  # feet at the bottom of tile row 8
 
 
@@ -92,6 +102,11 @@ def main():
                     draw(frames["tiles/water/surface/0"], x * 16, y * 16 - 2)
     for name, x, y in BLOCKS:
         draw(frames[name], x * 16, y * 16)
+    for name, x, y, turns in PIECES:
+        fr = frames[name]
+        for _ in range(turns):
+            fr = ["".join(fr[len(fr) - 1 - r][c] for r in range(len(fr))) for c in range(len(fr[0]))]
+        draw(fr, x, y)
     name, x, y = ROBOT
     draw(frames[name], x * 16 - 8, y * 16 - 32)
     s = a.scale
