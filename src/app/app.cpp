@@ -6,6 +6,8 @@
 #include "app/app_options.h"
 #include "app/headless.h"
 #include "app/windowed.h"
+#include "core/assets.h"
+#include "worldmap/thumbnail_painter.h"
 
 namespace pel {
 
@@ -22,6 +24,10 @@ int RunApp(int argc, char** argv) {
         case ParseResult::Run:
             break;
     }
+    if (options.paintThumbnails)
+        return RunThumbnailPainter(options.assetsDir ? *options.assetsDir
+                                                     : Assets::FindDefaultRoot(options.program.empty() ? nullptr
+                                                                                      : options.program.c_str()));
     return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
 

@@ -41,6 +41,7 @@ std::string AppUsage() {
            "  --data-dir DIR      keep saves and settings in DIR instead of the per-user data directory\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
            "  --assets DIR        read the game's content from DIR\n"
+           "  --paint-thumbnails  paint every level's preview into the content's LevelThumbnails and exit\n"
            "  --help              show this text\n";
 }
 
@@ -53,6 +54,10 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
         if (a == "--help" || a == "-h") return ParseResult::Help;
         if (a == "--headless") {
             o.headless = true;
+            continue;
+        }
+        if (a == "--paint-thumbnails") {
+            o.paintThumbnails = true;
             continue;
         }
         std::string_view name = a, value;

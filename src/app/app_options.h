@@ -2,7 +2,7 @@
 // The command line of the game.
 //
 //   pellimor [--headless] [--level PATH] [--frames N] [--dt SECONDS] [--input FILE] [--dump FILE]
-//            [--data-dir DIR] [--seed N] [--assets DIR] [--help]
+//            [--data-dir DIR] [--seed N] [--assets DIR] [--paint-thumbnails] [--help]
 //
 // Every option also takes the form --option=VALUE.
 #include <cstdint>
@@ -14,6 +14,7 @@ namespace pel {
 struct AppOptions {
     std::string program;  // argv[0], to find the content next to the executable
     bool headless = false;
+    bool paintThumbnails = false;  // paint the level previews and exit
     std::optional<std::string> level;  // a level scene path ("levels/test-level"); none boots normally
     int64_t frames = 60;
     float dt = 1.f / 60.f;

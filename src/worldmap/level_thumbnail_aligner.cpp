@@ -1,0 +1,47 @@
+#include "worldmap/level_thumbnail_aligner.h"
+
+#include "core/log.h"
+#include "core/registry.h"
+#include "core/scene2d/camera.h"
+
+namespace pel {
+
+PEL_REGISTER_COMPONENT(LevelThumbnailAligner) {
+    type.Field("offset", &LevelThumbnailAligner::offset);
+    type.Field("pivotX", &LevelThumbnailAligner::pivotX);
+    type.Field("pivotY", &LevelThumbnailAligner::pivotY);
+    type.Field("minAspectRatio", &LevelThumbnailAligner::minAspectRatio);
+    type.Field("followCanvasObject", &LevelThumbnailAligner::followCanvasObject);
+    type.Field("alwaysUpdate", &LevelThumbnailAligner::alwaysUpdate);
+}
+
+void LevelThumbnailAligner::OnStart() {
+    GameObject* parent = gameObject()->parent();
+    cam = parent ? parent->GetComponent<Camera>() : nullptr;
+    if (!cam) cam = Camera::main();
+    originalPos = position();
+    // The viewport's normalised size never equals a pixel size, so the first frame always places.
+    if (cam) {
+        camW = cam->viewport.width;
+        camH = cam->viewport.height;
+    }
+    if (followCanvasObject)
+        Log::Warning("LevelThumbnailAligner on '" + gameObject()->name() +
+                     "': followCanvasObject needs interface rectangles; placing by pivotY");
+}
+
+void LevelThumbnailAligner::OnUpdate() {
+    if (!cam) return;
+    const Rect px = cam->pixelRect();
+    if (!alwaysUpdate && px.width == camW && px.height == camH) return;
+    const Vec3 lowerLeft = cam->ViewportToWorldPoint({0, 0, 0});
+    const Vec3 upperRight = cam->ViewportToWorldPoint({1, 1, 0});
+    const float x = offset.x + lowerLeft.x + (upperRight.x - lowerLeft.x) * Clamp01(pivotX);
+    float y = offset.y + lowerLeft.y + (upperRight.y - lowerLeft.y) * Clamp01(pivotY);
+    if (px.height > 0 && px.width / px.height < minAspectRatio) y = kHiddenY;
+    transform().SetPosition({x, y, originalPos.z});
+    camW = px.width;
+    camH = px.height;
+}
+
+}  // namespace pel

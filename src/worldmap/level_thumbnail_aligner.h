@@ -1,0 +1,32 @@
+#pragma once
+// Keeps a preview at a fixed place in the view: an anchor inside the camera's view (0..1 from the
+// lower-left corner) plus a world offset, placed again whenever the view's pixel size changes. Views
+// narrower than `minAspectRatio` move the preview out of sight.
+//
+// `followCanvasObject` (take the height from an interface element) waits for interface rectangles; until
+// then the height comes from `pivotY`.
+#include "core/object.h"
+
+namespace pel {
+
+class Camera;
+
+class LevelThumbnailAligner : public Component {
+public:
+    Vec2 offset;            // set on the scene object
+    float pivotX = 0, pivotY = 0;  // set on the scene object
+    float minAspectRatio = 0;      // set on the scene object
+    bool followCanvasObject = false;  // set on the scene object
+    bool alwaysUpdate = false;        // set on the scene object
+
+    Ref<Camera> cam;
+    float camW = 0, camH = 0;
+    Vec3 originalPos;
+
+    static constexpr float kHiddenY = -1000;
+
+    void OnStart() override;
+    void OnUpdate() override;
+};
+
+}  // namespace pel

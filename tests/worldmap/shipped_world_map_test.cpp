@@ -1,0 +1,213 @@
+// The game's own world map: every level on it and reachable, previews up to date, and a whole road from
+// a first boot through the first level to the map, the save file and the next boot.
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "core/input/input_system.h"
+#include "core/scene2d/text_label.h"
+#include "core/storage.h"
+#include "grid/utils.h"
+#include "levels/game_manager.h"
+#include "levels/level_manager.h"
+#include "progress/save_levels.h"
+#include "support/test_world.h"
+#include "worldmap/level_accessibility.h"
+#include "worldmap/level_node_info.h"
+#include "worldmap/thumbnail_painter.h"
+#include "worldmap/world_map.h"
+#include "worldmap/world_map_selector.h"
+
+namespace pel {
+namespace {
+
+void ResetStatics() {
+    SaveLevels::ForgetLatestSave();
+    LevelNode::isTransitionPlaying = false;
+    WorldMapSelector::isStarting = false;
+    LevelManager::isLevelChanging = false;
+}
+
+class ShippedWorldMap : public ::testing::Test {
+protected:
+    InputSystem input;
+    test::TestWorld world{true};
+    LevelNodeInfo* info = nullptr;
+
+    void SetUp() override {
+        ResetStatics();
+        const auto& order = Assets::Get().buildOrder();
+        ASSERT_GE(order.size(), 3u);
+        ASSERT_NE(world.engine().LoadSceneNow(order[1]), nullptr);
+        world.Step();
+        GameObject* root = world.engine().FindWithTag("LevelNodes");
+        ASSERT_NE(root, nullptr);
+        info = root->GetComponent<LevelNodeInfo>();
+        ASSERT_NE(info, nullptr);
+    }
+    void TearDown() override { ResetStatics(); }
+};
+
+TEST_F(ShippedWorldMap, EveryLevelHasOneNodeAndTheStartLevelIsOpen) {
+    const auto& order = Assets::Get().buildOrder();
+    std::set<std::string> levels(order.begin() + 3, order.end());
+    std::set<std::string> ids, scenes;
+    for (auto& n : info->GetLevelNodes()) {
+        SCOPED_TRACE(n->gameObject()->name());
+        EXPECT_FALSE(n->id.empty());
+        EXPECT_TRUE(ids.insert(n->id).second) << "the id " << n->id << " is used twice";
+        EXPECT_TRUE(levels.count(n->scene.scenePath)) << n->scene.scenePath << " is not in project.json";
+        EXPECT_TRUE(scenes.insert(n->scene.scenePath).second) << "two nodes open " << n->scene.scenePath;
+        EXPECT_TRUE(Assets::Get().FileExists(n->scene.scenePath + ".scene"));
+        EXPECT_EQ(n->worldMapScene, 1);
+        EXPECT_EQ(n->levelCommonScene, 2);
+    }
+    EXPECT_EQ(scenes, levels) << "every level has a node";
+
+    // The boot's first level is a starting node of the map.
+    ASSERT_NE(world.engine().LoadSceneNow(order[0]), nullptr);
+    auto* gm = world.engine().FindObjectOfType<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    LevelNode* start = info->GetLevelNodeById(gm->startLevelId);
+    ASSERT_NE(start, nullptr) << "startLevelId names no node";
+    EXPECT_EQ(start->scene, gm->startLevel);
+    auto* acc = info->GetComponent<LevelAccessibility>();
+    ASSERT_NE(acc, nullptr);
+    EXPECT_NE(std::find(acc->initiallyAccessible.begin(), acc->initiallyAccessible.end(), Ref<LevelNode>(start)),
+              acc->initiallyAccessible.end());
+    // The selector starts on it on a first visit.
+    auto* selector = WorldMap::instance->gameObject();
+    EXPECT_EQ(Utils::SnapToGridInt(selector->position(), 2), start->pos);
+}
+
+TEST_F(ShippedWorldMap, PlayingEverythingReachableReachesEveryLevelAndLock) {
+    // Win every level that can be played, with its Atom, until nothing new opens.
+    for (int round = 0; round < 100; ++round) {
+        bool changed = false;
+        for (auto& n : info->GetLevelNodes())
+            if (n->isAccessible && !n->isCompleted) {
+                n->isCompleted = true;
+                n->isCollectibleCollected = n->HasCollectible();
+                changed = true;
+            }
+        info->UpdateAccessibilityAndVisuals();
+        if (!changed) break;
+    }
+    for (auto& n : info->GetLevelNodes()) EXPECT_TRUE(n->isCompleted) << n->id << " can never be reached";
+    for (auto& l : info->GetLockNodes()) EXPECT_TRUE(l->isOpen) << l->gameObject()->name() << " never opens";
+    EXPECT_FLOAT_EQ(info->GetCompletion(), 1.f);
+}
+
+TEST_F(ShippedWorldMap, NodesStandApartAndRevealFewEnoughNeighboursToFinishInTime) {
+    std::map<std::pair<int, int>, std::string> cells;
+    for (auto& n : info->GetLevelNodes())
+        EXPECT_TRUE(cells.emplace(std::pair{n->pos.x, n->pos.y}, n->id).second) << n->id << " shares a cell";
+    for (auto& l : info->GetLockNodes())
+        EXPECT_TRUE(cells.emplace(std::pair{l->pos.x, l->pos.y}, l->gameObject()->name()).second)
+            << l->gameObject()->name() << " shares a cell";
+    for (auto& l : info->GetLockNodes()) l->isOpen = true;
+    auto* acc = info->GetComponent<LevelAccessibility>();
+    for (auto& n : info->GetLevelNodes()) {
+        std::set<LevelNode*> around;
+        for (auto& a : acc->GetAdjacentLevelNodes(*n))
+            if (a.get() != n.get()) around.insert(a.get());
+        // Two own reveals and four neighbours take 5.4 s, within the 6.1 s the reveal may run.
+        EXPECT_LE(around.size(), 4u) << n->id;
+    }
+}
+
+TEST_F(ShippedWorldMap, EveryLevelHasAnUpToDatePreview) {
+    std::vector<WorldMapLevel> levels;
+    std::string error;
+    ASSERT_TRUE(ReadWorldMapLevels(levels, error)) << error;
+    ASSERT_FALSE(levels.empty());
+    LevelThumbnails::ClearCache();
+    for (const WorldMapLevel& level : levels) {
+        SCOPED_TRACE(level.id);
+        auto shipped = LevelThumbnails::Load(level.id);
+        ASSERT_NE(shipped, nullptr) << "no LevelThumbnails/" << level.id << ".png: run pellimor --paint-thumbnails";
+        const ThumbnailImage fresh = PaintLevelThumbnail(level, error);
+        ASSERT_FALSE(fresh.empty()) << error;
+        EXPECT_EQ(*shipped, fresh) << "the preview is stale: run pellimor --paint-thumbnails";
+    }
+}
+
+std::vector<std::string> Keys(const Json& o) {
+    std::vector<std::string> k;
+    for (auto& [key, v] : o.items()) k.push_back(key);
+    return k;
+}
+
+TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
+    ResetStatics();
+    InputSystem input;
+    test::TestWorld world(true);
+    Engine& e = world.engine();
+    auto loaded = [&](const char* path) { return e.GetSceneByPath(path) != nullptr; };
+
+    // A first boot goes straight into the start level.
+    ASSERT_NE(e.LoadSceneNow("scenes/boot"), nullptr);
+    ASSERT_TRUE(world.StepUntil([&] { return loaded("levels/test-level"); }, 30));
+    world.Step(3);
+    auto* lm = e.FindWithTag("LevelManager")->GetComponent<LevelManager>();
+    EXPECT_EQ(lm->GetId(), std::optional<std::string>("test-level"));
+    EXPECT_FALSE(SaveLevels::SaveFileExists());
+
+    // Winning it returns to the map, which marks and saves the node.
+    lm->ReturnToWorldMap(true, false);
+    ASSERT_TRUE(world.StepUntil([&] { return !loaded("scenes/level-common"); }, 300));
+    std::string text, error;
+    ASSERT_TRUE(Storage::ReadAllText(SaveLevels::GetSavePath(1), text));
+    Json save;
+    ASSERT_TRUE(ParseJson(text, save, error)) << error;
+    EXPECT_EQ(Keys(save), (std::vector<std::string>{"saveTime", "worldMapSelectorPosition", "levels"}));
+    EXPECT_TRUE(save["saveTime"].is_string());
+    EXPECT_EQ(save["worldMapSelectorPosition"], Json::parse(R"({"x": 0.0, "y": 0.0, "z": 0.0})"));
+    ASSERT_EQ(save["levels"].size(), 1u);
+    const Json& level = save["levels"][0];
+    EXPECT_EQ(Keys(level), (std::vector<std::string>{"id", "version", "accessibilityTransitionPlayed", "isCompleted",
+                                                     "isCollectibleCollected"}));
+    EXPECT_EQ(level["id"], "test-level");
+    EXPECT_EQ(level["version"], 1.0);
+    EXPECT_EQ(level["accessibilityTransitionPlayed"], true);
+    EXPECT_EQ(level["isCompleted"], true);
+    EXPECT_EQ(level["isCollectibleCollected"], false);
+    EXPECT_FALSE(Storage::Exists(SaveLevels::GetSavePath(2))) << "one save on the way back";
+
+    // The node plays its completion and settles.
+    LevelNode* node = e.FindWithTag("LevelNodes")->GetComponent<LevelNodeInfo>()->GetLevelNodeById("test-level");
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(world.StepUntil([] { return !LevelNode::isTransitionPlaying; }, 300));
+    world.Step(2);
+    EXPECT_EQ(node->shownSprite().name, "worldmap/node/completed-no-atom");
+    EXPECT_FALSE(node->isCompletedTransition);
+
+    // The next run: the boot opens the map, with the node as it was left.
+    e.UnloadSceneAsync("scenes/world-map");
+    e.UnloadSceneAsync("scenes/boot");
+    world.Step(2);
+    ASSERT_EQ(e.sceneCount(), 0);
+    ResetStatics();
+    ASSERT_NE(e.LoadSceneNow("scenes/boot"), nullptr);
+    world.Step(30);
+    ASSERT_TRUE(loaded("scenes/world-map"));
+    EXPECT_FALSE(loaded("scenes/level-common"));
+    node = e.FindWithTag("LevelNodes")->GetComponent<LevelNodeInfo>()->GetLevelNodeById("test-level");
+    EXPECT_TRUE(node->isCompleted);
+    EXPECT_FALSE(node->isCompletedTransition) << "no reveal again";
+    EXPECT_EQ(e.FindByName("Caption")->GetComponent<TextLabel>()->text.substr(0, 10), "Test Level");
+
+    // And the map starts the level again.
+    WorldMap::instance->GetComponent<WorldMapSelector>()->StartSelected(false);
+    ASSERT_TRUE(world.StepUntil([&] { return !loaded("scenes/world-map"); }, 120));
+    EXPECT_EQ(e.activeScene()->path(), "levels/test-level");
+    lm = e.FindWithTag("LevelManager")->GetComponent<LevelManager>();
+    EXPECT_EQ(lm->GetId(), std::optional<std::string>("test-level"));
+    EXPECT_EQ(lm->GetLevelName(), std::optional<std::string>("Test Level"));
+    for (auto& m : Log::History()) EXPECT_NE(m.type, LogType::Error) << m.text;
+    ResetStatics();
+}
+
+}  // namespace
+}  // namespace pel
