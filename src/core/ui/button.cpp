@@ -1,0 +1,43 @@
+#include "core/ui/button.h"
+
+namespace pel {
+
+PEL_REGISTER_COMPONENT(Button) {
+    type.Inherit<Selectable>();
+    type.Field("onClick", &Button::onClick);
+    type.Field("onPress", &Button::onPress);
+    type.Field("onRelease", &Button::onRelease);
+}
+
+void Button::Click() {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData&) { Click(); }
+
+void Button::OnSubmit(BaseEventData&) { Click(); }
+
+void Button::OnPointerDown(PointerEventData& e) {
+    Selectable::OnPointerDown(e);
+    if (!IsInteractable()) return;
+    pressReported_ = true;
+    onPress.Invoke();
+}
+
+void Button::OnPointerUp(PointerEventData& e) {
+    Selectable::OnPointerUp(e);
+    if (!pressReported_) return;
+    pressReported_ = false;
+    onRelease.Invoke();
+}
+
+void Button::OnDisable() {
+    Selectable::OnDisable();
+    // A button switched off while held still lets go: whatever its press started must end.
+    if (pressReported_) {
+        pressReported_ = false;
+        onRelease.Invoke();
+    }
+}
+
+}  // namespace pel
