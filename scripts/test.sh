@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the sanitizer build and runs every test through CTest.
+# Installs what is missing, builds the sanitizer build and runs every test through CTest, then runs the
+# save and settings reader fuzz target for a bounded time (FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELLIMOR_SANITIZE=ON >/dev/null
 cmake --build build/debug
-cd build/debug
-ctest --output-on-failure -j "$(nproc)" "$@"
+(cd build/debug && ctest --output-on-failure -j "$(nproc)" "$@")
+FUZZ_SECONDS="${FUZZ_SECONDS:-60}" fuzz/run.sh
