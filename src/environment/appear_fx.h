@@ -1,0 +1,34 @@
+#pragma once
+// Pops an object in with an elastic scale and a flash when a level begins, and out again when it ends.
+#include "core/object.h"
+#include "core/sequence.h"
+#include "levels/level_event_target.h"
+
+namespace pel {
+
+class AppearFX : public Component, public ILevelEventTarget {
+public:
+    static constexpr float flashDelay = 0.1f;
+    static constexpr float flashHeight = 1;  // the flash sits this far above the object
+
+    // ---- set on the scene object ----
+    Ref<GameObject> targetTransform;  // what scales; none: this object
+    float appearTime = 0;
+    float bounce = 0;  // amplitude of the out-elastic easing
+    float minSize = 0;
+
+    // From minSize to full size.
+    void Appear();
+    // From the current size to nothing.
+    void Disappear();
+
+    void Begin() override { Appear(); }
+    void End() override { Disappear(); }
+
+private:
+    GameObject* Target();
+    void ScaleTo(float size);
+    Sequence FlashAfterDelay();
+};
+
+}  // namespace pel
