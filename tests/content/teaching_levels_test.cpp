@@ -1,0 +1,187 @@
+// The first three levels played by the real game binary with scripted input, judged from the state dump
+// the way a player would judge them: where the robot ends up, what it stands on, where the crate lies.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScripts = fs::path(PELLIMOR_SOURCE_ASSETS).parent_path() / "tests/content/scripts";
+
+struct Robot {
+    float x = 0, y = 0;
+    int legsX = 0, legsY = 0;
+    float facing = 0;
+    bool grounded = false;
+    std::string carried;  // empty when nothing is carried
+};
+
+class TeachingLevels : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / (std::string("pellimor-content-") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Plays the level for that many frames with the script (empty: no input) and returns the dump.
+    pel::Json Play(const std::string& level, const std::string& script, int frames) {
+        fs::path dump = dir / ("dump-" + std::to_string(frames) + ".json");
+        std::string cmd = std::string("\"") + PELLIMOR_BINARY + "\" --headless --level levels/" + level +
+                          " --frames " + std::to_string(frames) + " --data-dir \"" + (dir / "data").string() +
+                          "\" --dump \"" + dump.string() + "\"";
+        if (!script.empty()) cmd += " --input \"" + (kScripts / script).string() + "\"";
+        cmd += " > \"" + (dir / "log.txt").string() + "\" 2>&1";
+        int status = std::system(cmd.c_str());
+        EXPECT_EQ(status, 0) << cmd;
+        std::ifstream in(dump);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        pel::Json j;
+        std::string error;
+        EXPECT_TRUE(pel::ParseJson(ss.str(), j, error)) << error;
+        return j;
+    }
+
+    static const pel::Json* Object(const pel::Json& dump, const std::string& name) {
+        for (auto& o : dump["objects"])
+            if (o["name"] == name) return &o;
+        return nullptr;
+    }
+    static const pel::Json* Fields(const pel::Json& dump, const std::string& name, const std::string& type) {
+        const pel::Json* o = Object(dump, name);
+        if (!o) return nullptr;
+        for (auto& c : (*o)["components"])
+            if (c["type"] == type) return &c["fields"];
+        return nullptr;
+    }
+
+    static Robot RobotOf(const pel::Json& dump) {
+        Robot r;
+        const pel::Json* o = Object(dump, "Player");
+        const pel::Json* m = Fields(dump, "Player", "Movement");
+        const pel::Json* c = Fields(dump, "Carry", "Carry");
+        EXPECT_TRUE(o && m && c) << "the robot is missing from the dump";
+        if (!o || !m || !c) return r;
+        r.x = (*o)["position"][0].get<float>();
+        r.y = (*o)["position"][1].get<float>();
+        r.legsX = (*m)["legsGridPos"][0].get<int>();
+        r.legsY = (*m)["legsGridPos"][1].get<int>();
+        r.facing = (*m)["facing"].get<float>();
+        r.grounded = (*m)["isGrounded"].get<bool>();
+        if ((*c)["carriedBlock"].is_string()) r.carried = (*c)["carriedBlock"].get<std::string>();
+        return r;
+    }
+
+    // The map cell the crate is registered in, or (999, 999) when it is not in the map.
+    static std::pair<int, int> CrateCell(const pel::Json& dump) {
+        const pel::Json* h = Fields(dump, "Crate", "BlockMapElementHandler");
+        if (!h || !(*h)["element"].is_array()) return {999, 999};
+        return {(*h)["element"][0].get<int>(), (*h)["element"][1].get<int>()};
+    }
+};
+
+// The start of 01-walk stands on the floor (feet at y -5) with the level's left wall two cells away.
+TEST_F(TeachingLevels, WalkingIntoTheWallStops) {
+    Robot r = RobotOf(Play("01-walk", "walk-left.input", 120));
+    EXPECT_EQ(r.facing, -1);
+    EXPECT_TRUE(r.grounded);
+    EXPECT_NEAR(r.y, -4.95, 0.1) << "a wall must not be climbed";
+    // Against the wall, not in it and not held back a cell early.
+    EXPECT_GT(r.x, -19.0);
+    EXPECT_LT(r.x, -17.9);
+}
+
+// 01-walk walked to the right: one-cell ledges are climbed, the far edge is a drop into a pit, and the
+// pit's two-cell wall stops the robot on the floor.
+TEST_F(TeachingLevels, WalkClimbsOneCellLedgesFallsAndIsRefusedByATwoCellWall) {
+    struct Case {
+        int frames;
+        int legsY;
+        float minX, maxX;
+        const char* what;
+    };
+    const Case cases[] = {
+        {100, -2, -12, -8, "on the first ledge"},
+        {180, 0, -6, -2, "on the second ledge"},
+        {360, -4, 7, 9, "landed in the pit, held by its two-cell wall"},
+    };
+    for (const Case& c : cases) {
+        Robot r = RobotOf(Play("01-walk", "walk-right.input", c.frames));
+        EXPECT_EQ(r.legsY, c.legsY) << c.what << " at frame " << c.frames;
+        EXPECT_TRUE(r.grounded) << c.what;
+        EXPECT_GE(r.x, c.minX) << c.what;
+        EXPECT_LE(r.x, c.maxX) << c.what;
+        EXPECT_EQ(r.facing, 1) << c.what;
+    }
+}
+
+// 02-climb: the staircase up to the shelf, the gap one cell deep, and the climb out of it.
+TEST_F(TeachingLevels, ClimbTakesTheStairsFallsIntoTheGapAndClimbsOut) {
+    struct Case {
+        int frames;
+        int legsY;
+        float minX, maxX;
+        bool grounded;
+        const char* what;
+    };
+    const Case cases[] = {
+        {270, 4, 0, 3, true, "on the top step"},
+        {300, 2, 3, 7.5f, false, "falling into the gap"},
+        {400, 4, 8, 19, true, "out of the gap on the far shelf"},
+    };
+    for (const Case& c : cases) {
+        Robot r = RobotOf(Play("02-climb", "walk-right.input", c.frames));
+        EXPECT_EQ(r.legsY, c.legsY) << c.what << " at frame " << c.frames;
+        EXPECT_EQ(r.grounded, c.grounded) << c.what;
+        EXPECT_GE(r.x, c.minX) << c.what;
+        EXPECT_LE(r.x, c.maxX) << c.what;
+    }
+}
+
+// Lifting the crate in front, turning round and dropping puts it in the cell behind the robot's back,
+// on the floor, and the robot has not moved.
+TEST_F(TeachingLevels, LiftTurnAndDropPutsTheCrateOnTheOtherSide) {
+    pel::Json start = Play("03-lift", "", 5);
+    EXPECT_EQ(CrateCell(start), std::make_pair(-10, -4));
+
+    pel::Json lifted = Play("03-lift", "lift-turn-drop.input", 48);
+    EXPECT_EQ(RobotOf(lifted).carried, "Crate");
+    EXPECT_EQ(CrateCell(lifted), std::make_pair(999, 999)) << "a carried crate leaves the map";
+
+    pel::Json dropped = Play("03-lift", "lift-turn-drop.input", 100);
+    Robot r = RobotOf(dropped);
+    EXPECT_EQ(r.carried, "");
+    EXPECT_EQ(r.facing, -1);
+    EXPECT_EQ(r.legsX, -12);
+    EXPECT_EQ(CrateCell(dropped), std::make_pair(-14, -4));
+}
+
+// 03-lift is crossed by building the step: without the crate the two-cell wall holds the robot on the
+// floor; with the crate dropped at its foot the robot climbs crate and wall and walks the top.
+TEST_F(TeachingLevels, LiftLevelIsCrossedOnlyByBuildingTheStep) {
+    Robot blocked = RobotOf(Play("03-lift", "walk-right.input", 420));
+    EXPECT_NEAR(blocked.y, -4.95, 0.1) << "the crate itself is a one-cell step, but the wall must refuse";
+    EXPECT_LT(blocked.x, 3.0f);
+
+    pel::Json built = Play("03-lift", "lift-build-step.input", 420);
+    Robot r = RobotOf(built);
+    EXPECT_EQ(CrateCell(built), std::make_pair(2, -4));
+    EXPECT_EQ(r.legsY, 0);
+    EXPECT_TRUE(r.grounded);
+    EXPECT_GT(r.x, 14.0f);
+}
+
+}  // namespace
