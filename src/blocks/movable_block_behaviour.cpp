@@ -1,0 +1,56 @@
+#include "blocks/movable_block_behaviour.h"
+
+#include "blocks/movable_block.h"
+#include "core/registry.h"
+
+namespace pel {
+
+PEL_REGISTER_COMPONENT(MovableBlockBehaviour) {
+    type.Inherit<BlockBehaviour>();
+    type.Field("deactivateOnCarry", &MovableBlockBehaviour::deactivateOnCarry);
+    type.Field("reactImmediateOnCarry", &MovableBlockBehaviour::reactImmediateOnCarry);
+    type.State("wasCarrying", [](const MovableBlockBehaviour& b) { return b.wasCarrying; });
+}
+
+void MovableBlockBehaviour::OnCreate() { block = GetComponent<MovableBlock>(); }
+
+void MovableBlockBehaviour::OnStart() { wasCarrying = block && block->isCarried; }
+
+void MovableBlockBehaviour::OnBeginCarry() {
+    if (deactivateOnCarry && isActivated) {
+        OnEndActivate();
+        isActivated = false;
+    }
+}
+
+void MovableBlockBehaviour::OnEndCarry() {
+    if (deactivateOnCarry && !isActivated) {
+        OnBeginActivate();
+        isActivated = true;
+    }
+}
+
+void MovableBlockBehaviour::CarryWatch() {
+    MovableBlock* b = block.get();
+    if (!b) return;
+    if (reactImmediateOnCarry) {
+        if (b->isCarried) {
+            OnBeginCarry();
+            wasCarrying = true;
+        } else {
+            OnEndCarry();
+            wasCarrying = false;
+        }
+        return;
+    }
+    if (b->isCarried == wasCarrying) return;
+    if (wasCarrying) {
+        wasCarrying = false;
+        OnEndCarry();
+    } else {
+        wasCarrying = true;
+        OnBeginCarry();
+    }
+}
+
+}  // namespace pel

@@ -1,0 +1,41 @@
+#include "player/player_controller_input.h"
+
+#include <cmath>
+
+#include "player/carry.h"
+#include "player/movement.h"
+#include "ui/pause_menu.h"
+
+namespace pel {
+
+PEL_REGISTER_COMPONENT(PlayerControllerInput) {
+    type.Inherit<PlayerInput>();
+    type.Field("movement", &PlayerControllerInput::movement);
+    type.Field("carry", &PlayerControllerInput::carry);
+}
+
+void PlayerControllerInput::OnStart() {
+    if (InputSystem::Exists()) inputPlayer = InputSystem::Get().GetPlayer(kPlayerZero);
+}
+
+void PlayerControllerInput::OnUpdate() {
+    // With the menu open the robot gets no Walk call at all and keeps its last walk input.
+    if (PauseMenu::GetIsActive()) return;
+    PlayerInput::OnUpdate();
+
+    const float h = inputPlayer.GetAxis("Horizontal");
+    const float v = inputPlayer.GetAxis("Vertical");
+    if (Movement* m = movement.get()) {
+        m->nudgeToMiddle = false;
+        if (std::fabs(h) > std::fabs(v)) {
+            m->Walk(h);
+        } else {
+            m->Walk(0);
+            if (std::fabs(v) > 0.01f) m->Look(v);
+        }
+    }
+    if (inputPlayer.GetButtonDown("Use"))
+        if (Carry* c = carry.get()) c->LiftOrDrop();
+}
+
+}  // namespace pel
