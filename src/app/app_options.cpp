@@ -26,6 +26,17 @@ bool ParseSeconds(std::string_view text, float& out) {
     return true;
 }
 
+bool ParseSize(std::string_view text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int64_t a = 0, b = 0;
+    if (!ParseWhole(text.substr(0, x), a) || !ParseWhole(text.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > 8192 || b > 8192) return false;
+    w = int(a);
+    h = int(b);
+    return true;
+}
+
 }  // namespace
 
 std::string AppUsage() {
@@ -42,6 +53,10 @@ std::string AppUsage() {
            "  --seed N            seed of the game's random numbers (default 1)\n"
            "  --assets DIR        read the game's content from DIR\n"
            "  --paint-thumbnails  paint every level's preview into the content's LevelThumbnails and exit\n"
+           "  --screenshot FILE   save the last frame as a PNG (headless: drawn off screen after the last\n"
+           "                      frame; in a window: after --frames frames, then quit)\n"
+           "  --size WxH          window size, or the size of a headless screenshot (default 1280x720)\n"
+           "  --demo              show the drawing test scene (scenes/_demo) instead of the game\n"
            "  --help              show this text\n";
 }
 
@@ -60,6 +75,10 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
             o.paintThumbnails = true;
             continue;
         }
+        if (a == "--demo") {
+            o.demo = true;
+            continue;
+        }
         std::string_view name = a, value;
         bool hasValue = false;
         if (size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string_view::npos) {
@@ -68,7 +87,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
             hasValue = true;
         }
         static constexpr std::string_view kWithValue[] = {"--level", "--frames", "--dt",   "--input",
-                                                          "--dump",  "--data-dir", "--seed", "--assets"};
+                                                          "--dump",  "--data-dir", "--seed", "--assets",
+                                                          "--screenshot", "--size"};
         bool known = false;
         for (auto k : kWithValue) known = known || k == name;
         if (!known) {
@@ -93,6 +113,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
             if (!ParseSeconds(value, o.dt) || o.dt <= 0) return bad("a positive number of seconds");
         } else if (name == "--seed") {
             if (!ParseUnsigned(value, o.seed)) return bad("a whole number 0 or more");
+        } else if (name == "--size") {
+            if (!ParseSize(value, o.width, o.height)) return bad("a size WxH (1 to 8192 pixels each, e.g. 1280x720)");
         } else if (v.empty()) {
             return bad("a path");
         } else if (name == "--level") {
@@ -108,6 +130,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
             o.dataDir = v;
         } else if (name == "--assets") {
             o.assetsDir = v;
+        } else if (name == "--screenshot") {
+            o.screenshotFile = v;
         }
     }
     out = std::move(o);

@@ -2,7 +2,8 @@
 // The command line of the game.
 //
 //   pellimor [--headless] [--level PATH] [--frames N] [--dt SECONDS] [--input FILE] [--dump FILE]
-//            [--data-dir DIR] [--seed N] [--assets DIR] [--paint-thumbnails] [--help]
+//            [--data-dir DIR] [--seed N] [--assets DIR] [--paint-thumbnails] [--screenshot FILE]
+//            [--size WxH] [--demo] [--help]
 //
 // Every option also takes the form --option=VALUE.
 #include <cstdint>
@@ -23,6 +24,9 @@ struct AppOptions {
     std::optional<std::string> dataDir;
     uint64_t seed = 1;
     std::optional<std::string> assetsDir;
+    std::optional<std::string> screenshotFile;  // save the last frame drawn as PNG
+    int width = 1280, height = 720;             // window size; the frame size off screen
+    bool demo = false;                          // show the drawing test scene instead of the game
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -3,12 +3,18 @@
 #include <cstdio>
 
 #include "core/application.h"
+#include "app/demo_session.h"
 #include "app/game_session.h"
+#include "app/offscreen_frame.h"
+#include "core/assets.h"
 #include "core/storage.h"
 
 namespace pel {
 
 int RunHeadless(const AppOptions& options) {
+    if (options.demo) return RunDemoHeadless(options);
+    Application::screenWidth = options.width;
+    Application::screenHeight = options.height;
     GameSession session(options);
     std::string error;
     if (!session.Start(error)) {
@@ -24,6 +30,10 @@ int RunHeadless(const AppOptions& options) {
             return 1;
         }
     }
+    // Only a screenshot touches GL, once, after the dump (so the dump is the same with or without it).
+    if (options.screenshotFile &&
+        !SaveOffscreenScreenshot(*options.screenshotFile, options.width, options.height, Assets::Get().root()))
+        return 1;
     return 0;
 }
 

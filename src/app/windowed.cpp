@@ -1,15 +1,127 @@
 #include "app/windowed.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+
+#include "app/demo_session.h"
+#include "app/game_session.h"
+#include "core/application.h"
+#include "core/assets.h"
+#include "core/audio/mixer.h"
+#include "core/log.h"
+#include "core/render/renderer.h"
+#include "core/render/screenshot.h"
+#include "core/scene_draw/scene_draw.h"
+#include "sdl/sdl_audio_device.h"
+#include "sdl/sdl_input_backend.h"
+#include "sdl/sdl_window.h"
 
 namespace pel {
 
-// The window, renderer and audio device come later; until then only the headless mode runs.
-int RunWindowed(const AppOptions&) {
-    std::fprintf(stderr,
-                 "pellimor: the window mode is not available yet in this build.\n"
-                 "Run the game without a window instead: pellimor --headless [options] (see --help).\n");
-    return 1;
+namespace {
+
+// A frame that took longer than this (a breakpoint, a dragged window) counts as this long, so the game
+// never jumps ahead by seconds at once.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+// F11, or Alt+Return, switches full screen: the usual keys on desktops.
+bool IsFullScreenToggle(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    const SDL_Keycode k = e.key.keysym.sym;
+    if (k == SDLK_F11) return (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI)) == 0;
+    return (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
+}
+
+void ApplyApplicationRequests(Window& window) {
+    if (Application::fullScreen != window.fullScreen()) {
+        window.SetFullScreen(Application::fullScreen);
+        Application::fullScreen = window.fullScreen();  // what the desktop granted
+    }
+    if (Application::targetFrameRate != window.targetFrameRate()) window.SetTargetFrameRate(Application::targetFrameRate);
+}
+
+template <class Session>
+int RunInWindow(const AppOptions& options) {
+    Application::isHeadless = false;
+    WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.resizable = true;
+    settings.vsync = true;
+    settings.fullScreen = Application::fullScreen;
+    settings.targetFrameRate = Application::targetFrameRate;
+    std::string error;
+    // The window first: without a display there is nothing else to do, and CreateSdlWindow says so.
+    std::unique_ptr<Window> window = CreateSdlWindow(settings, &error);
+    if (!window) return 1;
+
+    // Everything below holds GL objects or reads the engine, so it is torn down before the window.
+    Session session(options);
+    if (!session.Start(error)) {
+        std::fprintf(stderr, "pellimor: %s\n", error.c_str());
+        return 1;
+    }
+    SdlInputBackend input(session.input(), SDL_GL_GetCurrentWindow());
+    SceneDraw draw(Assets::Get().root());
+    Renderer renderer;
+    SdlAudioDevice audio(Mixer::Main());
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    bool running = true;
+    int64_t frame = 0;
+    while (running) {
+        SDL_Event e;
+        bool toggle = false;
+        while (SDL_PollEvent(&e)) {
+            if (IsSdlQuitEvent(e)) running = false;
+            input.HandleEvent(e);
+            toggle = toggle || IsFullScreenToggle(e);
+        }
+        if (!running) break;
+        if (toggle) Application::fullScreen = !Application::fullScreen;
+
+        const Clock::time_point now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (frame == 0 || dt <= 0)
+            dt = 1.f / float(Application::targetFrameRate > 0 ? Application::targetFrameRate : 60);
+        dt = std::min(dt, kMaxFrameSeconds);
+
+        const Vec2i size = window->size();
+        Application::screenWidth = size.x;
+        Application::screenHeight = size.y;
+        session.StepFrame(dt);
+        Mixer::Main().AdvanceClock(dt);  // a no-op while the audio device drives the mixer
+
+        ApplyApplicationRequests(*window);
+        draw.Draw(renderer, *window);
+        window->Present();
+        ++frame;
+        if (frame == 1) {
+            // Slow device start-up waits until the player sees the first frame.
+            audio.Open();
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) input.OpenConnectedControllers();
+            else Log::Warning(std::string("input: no game controller support (") + SDL_GetError() + ")");
+        }
+        if (options.screenshotFile && frame >= std::max<int64_t>(options.frames, 1)) {
+            if (!SaveScreenshot(*window, *options.screenshotFile)) return 1;
+            Log::Info("screenshot: saved the window's frame " + std::to_string(frame) + " to " + *options.screenshotFile);
+            running = false;
+        }
+        if (Application::isQuitRequested()) running = false;
+    }
+    audio.Close();
+    return 0;
+}
+
+}  // namespace
+
+int RunWindowed(const AppOptions& options) {
+    return options.demo ? RunInWindow<DemoSession>(options) : RunInWindow<GameSession>(options);
 }
 
 }  // namespace pel

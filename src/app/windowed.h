@@ -2,6 +2,11 @@
 #include "app/app_options.h"
 
 namespace pel {
-// Runs the game in a window with sound. Returns the process exit code.
+// Runs the game (or, with --demo, the drawing test scene) in a window with sound: 1280 x 720 or --size,
+// resizable, vsync, held to Application::targetFrameRate. Game time is the real frame time, at most
+// 0.1 s a frame. F11 or Alt+Return switches full screen; the game may also set Application::fullScreen
+// or ask to quit. With --screenshot the frame after --frames frames is saved and the run ends.
+// Returns the process exit code: 1 when there is no display (with the window module's message) or the
+// content fails to load.
 int RunWindowed(const AppOptions& options);
 }  // namespace pel
