@@ -9,6 +9,8 @@ PEL_REGISTER_COMPONENT(Button) {
     type.Field("onRelease", &Button::onRelease);
 }
 
+PEL_REGISTER_OPERATION(Button, "Click", &Button::Click);
+
 void Button::Click() {
     if (IsInteractable()) onClick.Invoke();
 }

@@ -202,8 +202,9 @@ void EventSystem::ProcessPointers(const InputSystem& input) {
     p.position = pos;
     lastMousePosition_ = pos;
     mouseSeen_ = true;
-    ProcessPress(p, down, up);
+    // The mouse arrives before it presses, even when it jumped there this frame.
     HandleEnterExit(p, RaycastUiTopmost(pos));
+    ProcessPress(p, down, up);
     if (held) ProcessDrag(p);
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/ui/event_system.h"
+#include "core/ui/operations.h"
 #include "core/ui/ui_layout.h"
 
 namespace pel {
@@ -25,6 +26,8 @@ PEL_REGISTER_COMPONENT(Selectable) {
     type.Field("disabledColor", &Selectable::disabledColor);
     type.State("state", [](const Selectable& s) { return EnumToString(s.currentState()); });
 }
+
+PEL_REGISTER_OPERATION(Selectable, "Select", &Selectable::Select);
 
 namespace {
 

@@ -17,6 +17,8 @@ PEL_REGISTER_COMPONENT(Slider) {
     type.Field("onValueChanged", &Slider::onValueChanged);
 }
 
+PEL_REGISTER_OPERATION(Slider, "SetValue", &Slider::SetValue);
+
 float Slider::Constrain(float v) const {
     if (!std::isfinite(v)) v = minValue;
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);

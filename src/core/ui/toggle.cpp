@@ -9,6 +9,8 @@ PEL_REGISTER_COMPONENT(Toggle) {
     type.Field("onValueChanged", &Toggle::onValueChanged);
 }
 
+PEL_REGISTER_OPERATION(Toggle, "SetIsOn", &Toggle::SetIsOn);
+
 void Toggle::SetIsOn(bool on) {
     if (on == isOn) return;
     isOn = on;

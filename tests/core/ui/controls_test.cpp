@@ -263,3 +263,34 @@ TEST_F(SliderControl, LeftAndRightStepTheSelectedSlider) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+TEST(OnScreenButtonControl, HoldsItsActionWhilePressed) {
+    test::UiWorld ui{320, 180};
+    Canvas* canvas = ui.MakeCanvas("Touch Controls");
+    ui.MakeEventSystem();
+    auto* undo = ui.MakeControl<OnScreenButton>(canvas->gameObject(), "Undo Button", {0, 0}, {40, 40});
+    undo->action = "Undo";
+    ui.MouseDown({20, 20});
+    EXPECT_TRUE(undo->isHeld());
+    ui.Frame();  // on-screen controls show from the next frame
+    EXPECT_TRUE(ui.input.GetButtonDown(kPlayerZero, "Undo"));
+    ui.MouseUp({200, 100});
+    ui.Frame();
+    EXPECT_TRUE(ui.input.GetButtonUp(kPlayerZero, "Undo")) << "released wherever the pointer comes up";
+
+    ui.MouseDown({20, 20});
+    undo->SetEnabled(false);
+    ui.Frames(2);
+    EXPECT_FALSE(ui.input.GetButton(kPlayerZero, "Undo")) << "a disabled button lets go and feeds nothing";
+    ui.MouseUp({20, 20});
+    undo->SetEnabled(true);
+    ui.MouseDown({20, 20});
+    ui.Frame();
+    EXPECT_TRUE(ui.input.GetButton(kPlayerZero, "Undo"));
+}
+
+}  // namespace
+}  // namespace pel

@@ -8,6 +8,7 @@
 #include "core/ui/button.h"
 #include "core/ui/canvas.h"
 #include "core/ui/event_system.h"
+#include "core/ui/on_screen_button.h"
 #include "core/ui/ui_image.h"
 #include "core/ui/rect_transform.h"
 #include "core/ui/slider.h"
