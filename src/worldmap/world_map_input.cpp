@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camera/parallax_follow.h"
 #include "core/application.h"
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/registry.h"
 #include "core/scene2d/camera.h"
+#include "core/ui/ui_draw.h"
 #include "grid/utils.h"
 #include "progress/settings.h"
 #include "worldmap/world_map_selector.h"
@@ -16,9 +18,9 @@ namespace pel {
 
 PEL_REGISTER_COMPONENT(WorldMapInput) {
     type.Field("cameraTarget", &WorldMapInput::cameraTarget);
+    type.Field("parallaxFollow", &WorldMapInput::parallaxFollow);
     type.Field("inputRepeatDelay", &WorldMapInput::inputRepeatDelay);
     type.State("wasInputting", [](const WorldMapInput& w) { return w.wasInputting; });
-    type.State("followDampen", [](const WorldMapInput& w) { return w.followDampen; });
 }
 
 void WorldMapInput::OnCreate() {
@@ -40,6 +42,8 @@ void WorldMapInput::OnUpdate() {
     // Pointer button 0 is the left mouse button and a touch alike. With no camera there is no way to
     // tell where the pointer is on the map, so only the stick and keys count.
     if (cam && in.GetMouseButtonDown(0) && in.touchCount() < 2) {
+        // A press on the interface (a menu button, a touch control) is not meant for the map.
+        if (IsPointerOverUi()) return;
         mouseDownTime = Time::time();
         if (cameraTarget) {
             Vec3 t = cameraTarget->position();
@@ -88,11 +92,11 @@ void WorldMapInput::Drag(const InputSystem& in) {
     const Vec3 c = cam->position();
     const float targetX = std::clamp(c.x - delta, selector->boundsMin.x, std::max(selector->boundsMin.x, selector->boundsMax.x));
     if (cameraTarget) cameraTarget->SetPosition({targetX, c.y, c.z});
-    followDampen = followDampenMouse;
+    if (parallaxFollow) parallaxFollow->dampen = followDampenMouse;
 }
 
 void WorldMapInput::ControllerMovement() {
-    followDampen = followDampenController;
+    if (parallaxFollow) parallaxFollow->dampen = followDampenController;
     const float rawH = inputPlayer.GetAxis("Horizontal");
     const float rawV = inputPlayer.GetAxis("Vertical");
     const float h = std::fabs(rawH) < kAxisDeadZone ? 0.f : rawH;

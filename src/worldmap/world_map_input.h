@@ -8,12 +8,14 @@
 namespace pel {
 
 class Camera;
+class ParallaxFollow;
 class WorldMapSelector;
 
 class WorldMapInput : public Component {
 public:
     // ---- set on the scene object
     Ref<GameObject> cameraTarget;  // the point the world-map camera follows
+    Ref<ParallaxFollow> parallaxFollow;  // the camera's follow: still while dragging, smooth for the stick
     float inputRepeatDelay = 0.35f;
 
     // ---- state
@@ -29,9 +31,6 @@ public:
     static constexpr float followDampenController = 0.95f;
     static constexpr float mouseClickTime = 0.25f;  // the longest press that counts as a click
     static constexpr float kAxisDeadZone = 0.3f;
-
-    // The follow damping the camera should use now: still for dragging, smooth for the stick.
-    float followDampen = followDampenController;
 
     void OnCreate() override;
     void OnStart() override;

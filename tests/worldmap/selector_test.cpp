@@ -2,7 +2,11 @@
 // clicks, drags and the debug keys.
 #include <gtest/gtest.h>
 
+#include "camera/parallax_follow.h"
 #include "core/scene2d/camera.h"
+#include "core/ui/canvas.h"
+#include "core/ui/rect_transform.h"
+#include "core/ui/ui_image.h"
 #include "levels/level_manager.h"
 #include "progress/settings.h"
 #include "worldmap/world_map_fixture.h"
@@ -249,9 +253,41 @@ TEST_F(SelectorPointerTest, AShortPressIsAClickAndALongerOneIsADrag) {
     EXPECT_TRUE(WorldMapSelector::isStarting) << "a click on the selector's own cell starts its level";
 }
 
+TEST_F(SelectorPointerTest, APressOnTheInterfaceIsNotForTheMap) {
+    // A button-sized interface element right over the cell (4, 0).
+    GameObject* canvasObject = engine().CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>()->scaleMode = CanvasScaleMode::ConstantPixelSize;
+    GameObject* button = engine().CreateObject("Button", canvasObject);
+    auto* rt = button->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->sizeDelta = {40, 40};
+    rt->SetAnchoredPosition(ScreenOf({4, 0}) - Vec2{20, 20});
+    button->AddComponent<UiImage>();
+    Frame(8);  // well past any earlier press
+    dev().OnMouseMove(ScreenOf({4, 0}));
+    Frame();
+    dev().OnMouseButton(0, true);
+    dev().OnKey(Key::Space, true);
+    Frame();
+    dev().OnMouseButton(0, false);
+    dev().OnKey(Key::Space, false);
+    Frame();
+    Frame(8);
+    EXPECT_EQ(sel()->position(), (Vec3{0, 0, 0})) << "no click on the map";
+    EXPECT_FALSE(WorldMapSelector::isStarting) << "nothing else is read on that frame either";
+    // Off the element the same press is a click.
+    canvasObject->SetActive(false);
+    PressFor({4, 0}, 2);
+    Frame(8);
+    EXPECT_EQ(sel()->position(), (Vec3{4, 0, 0}));
+}
+
 TEST_F(SelectorPointerTest, DraggingPansTheCameraTargetWithinTheBounds) {
     auto* target = engine().FindByName("Target");
     auto* in = engine().FindByName("Selector")->GetComponent<WorldMapInput>();
+    // A follow that stays put (no multiplier), so only its damping changes.
+    auto* follow = engine().FindByName("Cam")->AddComponent<ParallaxFollow>();
+    in->parallaxFollow = follow;
     const Vec2 start = ScreenOf({0, 0});
     dev().OnMouseMove(start);
     dev().OnMouseButton(0, true);
@@ -260,14 +296,14 @@ TEST_F(SelectorPointerTest, DraggingPansTheCameraTargetWithinTheBounds) {
     dev().OnMouseMove({start.x - 128, start.y});
     Frame();
     EXPECT_NEAR(target->position().x, 3.2f, 1e-4);
-    EXPECT_EQ(in->followDampen, WorldMapInput::followDampenMouse);
+    EXPECT_EQ(follow->dampen, WorldMapInput::followDampenMouse) << "the camera keeps up with a drag";
     dev().OnMouseMove({start.x + 256, start.y});
     Frame();
     EXPECT_NEAR(target->position().x, sel()->boundsMin.x, 1e-4) << "clamped to the map";
     dev().OnMouseButton(0, false);
     Frame();
     Frame();
-    EXPECT_EQ(in->followDampen, WorldMapInput::followDampenController);
+    EXPECT_EQ(follow->dampen, WorldMapInput::followDampenController);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/input/input_system.h"
+#include "core/render/pixel_art_sheet.h"
+#include "core/scene2d/animation_controller.h"
+#include "core/scene2d/sprite_renderer.h"
+#include "core/scene_builder.h"
 #include "core/scene2d/text_label.h"
 #include "core/storage.h"
 #include "grid/utils.h"
@@ -14,6 +18,8 @@
 #include "progress/save_levels.h"
 #include "support/test_world.h"
 #include "worldmap/level_accessibility.h"
+#include "worldmap/level_node_transition_fx_data.h"
+#include "worldmap/level_thumbnail_setter.h"
 #include "worldmap/level_node_info.h"
 #include "worldmap/thumbnail_painter.h"
 #include "worldmap/world_map.h"
@@ -133,6 +139,53 @@ TEST_F(ShippedWorldMap, EveryLevelHasAnUpToDatePreview) {
     }
 }
 
+TEST_F(ShippedWorldMap, EverySpriteAndAnimationItNamesExists) {
+    SpriteLibrary sprites;
+    ASSERT_EQ(sprites.LoadFolder(Assets::Get().FullPath("sprites")), 0);
+    // Previews are pictures of their own (checked below), not frames of a sheet.
+    auto check = [&](const SpriteRef& s, const std::string& where) {
+        if (!s.empty() && s.name.rfind(std::string(LevelThumbnails::kFolder) + "/", 0) != 0) {
+            EXPECT_NE(sprites.Find(s.name), nullptr) << where << ": no sprite " << s.name;
+        }
+    };
+    auto checkObject = [&](GameObject* o) {
+        for (auto* r : o->GetComponentsInChildren<SpriteRenderer>(true)) check(r->sprite, r->gameObject()->name());
+        for (auto* a : o->GetComponentsInChildren<AnimationController>(true)) {
+            ASSERT_NE(a->animations, nullptr) << a->gameObject()->name();
+            EXPECT_NE(a->animations->Find(a->defaultState), nullptr) << a->gameObject()->name();
+            for (auto& state : a->animations->states)
+                for (auto& f : state.frames) check(f, a->gameObject()->name() + " / " + state.name);
+        }
+    };
+    for (auto& o : world.engine().GetSceneAt(0)->objects()) checkObject(o.get());
+    for (auto& n : info->GetLevelNodes())
+        for (const SpriteRef* s : {&n->spriteInaccessible, &n->spriteAccessible, &n->spriteCompleted, &n->spritePerfected,
+                                   &n->spriteInaccessibleNoCollectible, &n->spriteAccessibleNoCollectible,
+                                   &n->spriteCompletedNoCollectible})
+            check(*s, n->id);
+    for (auto& l : info->GetLockNodes()) {
+        check(l->spriteLocked, l->gameObject()->name());
+        check(l->spriteOpen, l->gameObject()->name());
+    }
+    if (auto* setter = world.engine().FindObjectOfType<LevelThumbnailSetter>()) check(setter->defaultSprite, "preview");
+    // The selector's looks.
+    auto* selector = WorldMap::instance->gameObject()->GetComponentInChildren<AnimationController>(true);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_NE(selector->animations->Find("Selector"), nullptr);
+    EXPECT_NE(selector->animations->Find("Selector Red"), nullptr);
+    // The reveal effects, which also have to go away by themselves.
+    auto* fx = info->GetComponent<LevelNodeTransitionFXData>();
+    ASSERT_NE(fx, nullptr);
+    for (const TemplateRef* t : {&fx->completedFX, &fx->collectibleFX}) {
+        SCOPED_TRACE(t->path);
+        Ref<GameObject> spawned = Instantiate(*t, {0, 0, 0});
+        ASSERT_TRUE(spawned);
+        checkObject(spawned.get());
+        world.Step(60);
+        EXPECT_FALSE(spawned) << "an effect stays behind";
+    }
+}
+
 std::vector<std::string> Keys(const Json& o) {
     std::vector<std::string> k;
     for (auto& [key, v] : o.items()) k.push_back(key);
@@ -180,7 +233,7 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
     ASSERT_NE(node, nullptr);
     ASSERT_TRUE(world.StepUntil([] { return !LevelNode::isTransitionPlaying; }, 300));
     world.Step(2);
-    EXPECT_EQ(node->shownSprite().name, "worldmap/node/completed-no-atom");
+    EXPECT_EQ(node->shownSprite().name, "worldmap/node/completed/no-atom");
     EXPECT_FALSE(node->isCompletedTransition);
 
     // The next run: the boot opens the map, with the node as it was left.
