@@ -65,6 +65,13 @@ void SoundManager::Play(const AudioData::Sound& sound, float volume, float pitch
     playedSounds.push_back(&sound);
 }
 
+void SoundManager::Play(const AudioClipRef& clip, float volume, float pitchScatter, int maxSimultaneousSources) {
+    (void)clip;
+    (void)volume;
+    (void)pitchScatter;
+    (void)maxSimultaneousSources;
+}
+
 bool SoundManager::IsInLevelStartCoolDown() const { return Time::time() < double(levelStartTime) + levelStartCoolDown; }
 
 }  // namespace pel

@@ -51,6 +51,9 @@ public:
     // Stand-in: keeps the quiet window and the once-per-frame rule, and plays nothing yet.
     void Play(const AudioData::Sound& sound, float volume = -1, float pitchScatter = -1,
               int maxSimultaneousSources = 0);
+    // A bare clip at exactly this volume and pitch spread; no once-per-frame rule.
+    // Stand-in: plays nothing yet.
+    void Play(const AudioClipRef& clip, float volume, float pitchScatter, int maxSimultaneousSources = 0);
     // One of the robot's talk chirps. Stand-in: silent.
     void Talk() {}
 

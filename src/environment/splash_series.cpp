@@ -4,17 +4,9 @@
 
 namespace pel {
 
-namespace {
-// Bare clips go through the manager's clip overload once it has one.
-template <class Manager>
-void PlayClip(Manager& sm, const AudioClipRef& clip, float volume, float pitchScatter) {
-    if constexpr (requires { sm.Play(clip, volume, pitchScatter, 0); }) sm.Play(clip, volume, pitchScatter, 0);
-}
-}  // namespace
-
 void PlaySplashSound(const AudioClipRef& clip, int i) {
     if (SoundManager* sm = SoundManager::instance.get())
-        PlayClip(*sm, clip, SplashSeries::Volume(i), SplashSeries::pitchScatter);
+        sm->Play(clip, SplashSeries::Volume(i), SplashSeries::pitchScatter, 0);
 }
 
 Sequence PlaySplashSeries(AudioClipRef clip) {

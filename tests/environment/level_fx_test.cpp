@@ -6,6 +6,7 @@
 #include "environment/appear_fx.h"
 #include "environment/fx_test_world.h"
 #include "environment/play_fx_on_level_begin.h"
+#include "environment/splash_series.h"
 #include "grid/object_pool.h"
 #include "levels/level_events.h"
 
@@ -70,6 +71,13 @@ TEST_F(AppearFXTest, LevelEndScalesTheTargetAwayAndACutShortAppearDoesNotComeBac
     EXPECT_EQ(target->transform().localScale(), Vec3(0, 0, 0)) << "the appear tween was stopped, not completed";
     EXPECT_EQ(appear->gameObject()->transform().localScale(), Vec3(1, 1, 1)) << "only the target scales";
     EXPECT_EQ(Flashes().size(), 2u) << "one flash for each pop";
+}
+
+TEST(SplashSeries, TwelveSplashesFadeInEvenStepsDownToATwelfthOfTheFirst) {
+    EXPECT_FLOAT_EQ(SplashSeries::Volume(0), 0.15f);
+    EXPECT_FLOAT_EQ(SplashSeries::Volume(6), 0.075f);
+    EXPECT_FLOAT_EQ(SplashSeries::Volume(SplashSeries::count - 1), 0.0125f);
+    for (int i = 1; i < SplashSeries::count; ++i) EXPECT_LT(SplashSeries::Volume(i), SplashSeries::Volume(i - 1));
 }
 
 class PlayFXOnLevelBeginTest : public ::testing::Test {
