@@ -208,6 +208,33 @@ TEST(SceneDrawTransforms, FlipsRotationsAndMirroringScalesTurnTheSprite) {
     }
 }
 
+TEST_F(SceneDrawFrame, EqualOrdersDrawInSceneOrderWhateverTheKind) {
+    PEL_REQUIRE_GL(window, 64, 48);
+    ASSERT_TRUE(LoadScene(world, R"(
+object Earlier
+  component SpriteRenderer
+    sprite = sprite:test/blue
+
+object Tiles
+  component TileLayer
+    origin = (-1, 0)
+    legend = { R = "other/ruby" }
+    tiles:
+      |.R|
+      |R.|
+
+object Later
+  at (-1, -1, 0)
+  component SpriteRenderer
+    sprite = sprite:test/yellow
+)"));
+    test::SceneFrame frame(world.assetsDir());
+    const Image f = frame.Draw(*window);
+    EXPECT_TRUE(NearColor(WorldPixel(f, 0.5f, 0.5f), kRed)) << "a layer listed after a sprite draws over it";
+    EXPECT_TRUE(NearColor(WorldPixel(f, -0.5f, -0.5f), kYellow)) << "a sprite listed after a layer draws over it";
+    EXPECT_TRUE(NearColor(WorldPixel(f, 0.5f, -0.5f), kBlue));
+}
+
 TEST_F(SceneDrawFrame, ColorAlphaBelowOneIsDitheredNeverBlended) {
     PEL_REQUIRE_GL(window, 64, 48);
     Scene* scene = LoadScene(world, "object S\n  component SpriteRenderer\n    sprite = sprite:test/red\n");

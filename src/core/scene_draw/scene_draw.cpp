@@ -32,6 +32,7 @@ constexpr const char* kFontFile = "/fonts/pellimor-5x7.font";
 constexpr int kInterfaceArtLines = 360;
 // The view used when no scene camera draws to the screen: what a fresh Camera shows.
 constexpr float kDefaultViewSize = 9;
+const std::string kDefaultTileSheet = TileLayerRenderer::kDefaultSheet;
 
 float AlignX(SceneTextAlign a) {
     switch (a) {
@@ -192,6 +193,9 @@ struct SceneDraw::State {
 
     const RenderTexturePtr& Target(const std::string& name);
     void SubmitWorld(Renderer& r);
+    bool HaveFontIfNeeded();
+    void SubmitSprite(Renderer& r, const SceneSprite& s);
+    void SubmitText(Renderer& r, const SceneText& t);
     void SubmitParticles(Renderer& r, const SceneParticles& p);
     void SubmitInterface(Renderer& r);
     void SubmitImage(Renderer& r, const SceneUiItem& u, float artScale);
@@ -310,47 +314,64 @@ void SceneDraw::Submit(Renderer& r, Vec2i targetSize) {
 }
 
 void SceneDraw::State::SubmitWorld(Renderer& r) {
-    for (const SceneSprite& sp : list.sprites) {
-        const SpritePtr& sprite = sprites.Resolve(*sp.sprite, "the sprite renderer", sp.object ? std::string_view(sp.object->name()) : "");
-        if (!sprite) continue;
-        SpriteDraw d;
-        d.sprite = sprite.get();
-        d.transform = sp.transform;
-        d.shape.mode = sp.sliced ? SpriteDrawMode::Sliced : SpriteDrawMode::Simple;
-        d.shape.size = sp.size;
-        d.shape.flipX = sp.flipX;
-        d.shape.flipY = sp.flipY;
-        d.color = sp.color;
-        d.material = MaterialFor(sp);
-        d.order = WorldOrder(sp.order);
-        r.Submit(d);
-        ++stats.sprites;
-    }
-    for (const SceneTiles& t : list.tiles) {
-        const std::string& sheet = t.look ? t.look->tileSheet : std::string(TileLayerRenderer::kDefaultSheet);
-        TileGrid& grid = grids.GridFor(*t.layer, sheet, frame);
-        r.Submit(TileDraw{&grid, t.transform, t.look ? t.look->color : Color{1, 1, 1, 1}, nullptr, WorldOrder(t.order)});
-        ++stats.tileLayers;
-    }
-    if (!list.texts.empty() && HaveFont())
-        for (const SceneText& t : list.texts) {
-            TextSettings settings;
-            settings.unitsPerPixel = t.unitsPerPixel;
-            settings.maxWidth = t.maxWidth;
-            settings.align = ToTextAlign(t.align);
-            settings.pivot = {AlignX(t.align), 0.5f};
-            settings.color = Opaque(t.color);
-            const TextLayout* layout = LayoutFor(t.source, *t.text, settings);
-            r.Submit(*font, *layout, TextDraw{t.transform, {1, 1, 1, t.color.a}, nullptr, WorldOrder(t.order)});
-            ++stats.texts;
+    const bool haveFont = HaveFontIfNeeded();
+    // In scene order, so that equal sorting orders and depths draw as the scenes list their objects.
+    for (const SceneItemRef& item : list.world) {
+        switch (item.kind) {
+            case SceneItemKind::Sprite: SubmitSprite(r, list.sprites[item.index]); break;
+            case SceneItemKind::Tiles: {
+                const SceneTiles& t = list.tiles[item.index];
+                const std::string& sheet = t.look ? t.look->tileSheet : kDefaultTileSheet;
+                TileGrid& grid = grids.GridFor(*t.layer, sheet, frame);
+                r.Submit(TileDraw{&grid, t.transform, t.look ? t.look->color : Color{1, 1, 1, 1}, nullptr, WorldOrder(t.order)});
+                ++stats.tileLayers;
+                break;
+            }
+            case SceneItemKind::Text:
+                if (haveFont) SubmitText(r, list.texts[item.index]);
+                break;
+            case SceneItemKind::Particles: SubmitParticles(r, list.particles[item.index]); break;
+            case SceneItemKind::Mesh: {
+                const SceneMesh& m = list.meshes[item.index];
+                Material& material = m.renderer->materialInstance();
+                if (!m.renderer->renderTexture.empty()) material.SetMainTexture(Target(m.renderer->renderTexture)->texture());
+                r.Submit(MeshDraw{&m.renderer->mesh(), m.transform, m.renderer->color, &material, nullptr, WorldOrder(m.order)});
+                ++stats.meshes;
+                break;
+            }
         }
-    for (const SceneParticles& p : list.particles) SubmitParticles(r, p);
-    for (const SceneMesh& m : list.meshes) {
-        Material& material = m.renderer->materialInstance();
-        if (!m.renderer->renderTexture.empty()) material.SetMainTexture(Target(m.renderer->renderTexture)->texture());
-        r.Submit(MeshDraw{&m.renderer->mesh(), m.transform, m.renderer->color, &material, nullptr, WorldOrder(m.order)});
-        ++stats.meshes;
     }
+}
+
+bool SceneDraw::State::HaveFontIfNeeded() { return list.texts.empty() ? false : HaveFont(); }
+
+void SceneDraw::State::SubmitSprite(Renderer& r, const SceneSprite& sp) {
+    const SpritePtr& sprite = sprites.Resolve(*sp.sprite, "the sprite renderer", sp.object ? std::string_view(sp.object->name()) : "");
+    if (!sprite) return;
+    SpriteDraw d;
+    d.sprite = sprite.get();
+    d.transform = sp.transform;
+    d.shape.mode = sp.sliced ? SpriteDrawMode::Sliced : SpriteDrawMode::Simple;
+    d.shape.size = sp.size;
+    d.shape.flipX = sp.flipX;
+    d.shape.flipY = sp.flipY;
+    d.color = sp.color;
+    d.material = MaterialFor(sp);
+    d.order = WorldOrder(sp.order);
+    r.Submit(d);
+    ++stats.sprites;
+}
+
+void SceneDraw::State::SubmitText(Renderer& r, const SceneText& t) {
+    TextSettings settings;
+    settings.unitsPerPixel = t.unitsPerPixel;
+    settings.maxWidth = t.maxWidth;
+    settings.align = ToTextAlign(t.align);
+    settings.pivot = {AlignX(t.align), 0.5f};
+    settings.color = Opaque(t.color);
+    const TextLayout* layout = LayoutFor(t.source, *t.text, settings);
+    r.Submit(*font, *layout, TextDraw{t.transform, {1, 1, 1, t.color.a}, nullptr, WorldOrder(t.order)});
+    ++stats.texts;
 }
 
 void SceneDraw::State::SubmitParticles(Renderer& r, const SceneParticles& p) {

@@ -6,6 +6,7 @@
 //
 // Pointers point into live components and stay valid until the next engine frame.
 #include <array>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -108,7 +109,16 @@ struct SceneUiItem {
     float wrapWidth = 0;  // screen pixels; 0 never wraps
 };
 
+// One world item in scene order: which list, and where in it. Items with the same sorting order and z
+// draw in this order (later over earlier), whatever their kind.
+enum class SceneItemKind : uint8_t { Sprite, Text, Tiles, Particles, Mesh };
+struct SceneItemRef {
+    SceneItemKind kind;
+    uint32_t index;
+};
+
 struct SceneDrawList {
+    std::vector<SceneItemRef> world;  // every sprite, text, tile layer, emitter and mesh, in scene order
     std::vector<SceneCamera> cameras;
     std::vector<SceneSprite> sprites;
     std::vector<SceneText> texts;
@@ -117,7 +127,14 @@ struct SceneDrawList {
     std::vector<SceneMesh> meshes;
     std::vector<SceneUiItem> interface;
 
+    template <class T>
+    void Add(SceneItemKind kind, std::vector<T>& list, const T& item) {
+        world.push_back({kind, uint32_t(list.size())});
+        list.push_back(item);
+    }
+
     void Clear() {
+        world.clear();
         cameras.clear();
         sprites.clear();
         texts.clear();

@@ -56,7 +56,7 @@ void GatherObject(const GameObject& o, SceneDrawList& out) {
             s.floats = &r->floatProperties();
             s.colors = &r->colorProperties();
             s.order = {r->sortingOrder, z};
-            out.sprites.push_back(s);
+            out.Add(SceneItemKind::Sprite, out.sprites, s);
         } else if (auto* l = dynamic_cast<const TextLabel*>(comp)) {
             if (l->text.empty() || IsDrawnByInterface(*l)) continue;
             SceneText t;
@@ -68,15 +68,15 @@ void GatherObject(const GameObject& o, SceneDrawList& out) {
             t.unitsPerPixel = l->pixelSize;
             t.maxWidth = l->maxWidth;
             t.order = {l->sortingOrder, z};
-            out.texts.push_back(t);
+            out.Add(SceneItemKind::Text, out.texts, t);
         } else if (auto* layer = dynamic_cast<const TileLayer*>(comp)) {
             const TileLayerRenderer* look = o.GetComponent<TileLayerRenderer>();
             if (look && !look->enabled()) continue;  // a switched-off look hides the layer
-            out.tiles.push_back({layer, look, placement(), {look ? look->sortingOrder : 0, z}});
+            out.Add(SceneItemKind::Tiles, out.tiles, SceneTiles{layer, look, placement(), {look ? look->sortingOrder : 0, z}});
         } else if (auto* e = dynamic_cast<const ParticleEmitter*>(comp)) {
-            if (e->particleCount() > 0) out.particles.push_back({e, &o, {0, z}});
+            if (e->particleCount() > 0) out.Add(SceneItemKind::Particles, out.particles, SceneParticles{e, &o, {0, z}});
         } else if (auto* m = dynamic_cast<MeshRenderer*>(comp)) {
-            out.meshes.push_back({m, placement(), {m->sortingOrder, z}});
+            out.Add(SceneItemKind::Mesh, out.meshes, SceneMesh{m, placement(), {m->sortingOrder, z}});
         } else if (auto* cam = dynamic_cast<const Camera*>(comp)) {
             SceneCamera sc;
             sc.camera = cam;
