@@ -230,6 +230,13 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Parse(std::vector<T>& out, const DataValue& v, LoadContext& ctx) {
+        // A list of strings may also be written as a character grid, one row per entry.
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (v.kind == DataValue::Kind::Rows) {
+                out = v.rows;
+                return true;
+            }
+        }
         if (v.kind != DataValue::Kind::List) {
             ctx.Error(v.line, std::string("expected a [list] but found a ") + v.KindName());
             return false;

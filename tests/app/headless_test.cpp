@@ -188,9 +188,12 @@ TEST_F(HeadlessTest, TheTestLevelFillsTheMap) {
     EXPECT_GT(solidMade.size(), 30u);
     EXPECT_GT(panelsMade.size(), 60u);
     EXPECT_TRUE(std::is_sorted(solidMade.begin(), solidMade.end(), rowMajor));
-    // The robot falls from its start at x -14 through cells of the placement area before the panel layer
-    // registers; those keys stay in the map (emptied), so the panels there keep the robot's earlier place.
-    std::erase_if(panelsMade, [](std::pair<int, int> c) { return c.first >= -16 && c.first <= -12; });
+    // The robot registers at the origin where the common scene makes it, then falls from its start at x -14
+    // through cells of the placement area before the panel layer registers; those keys stay in the map
+    // (emptied), so the panels there keep the robot's earlier place.
+    std::erase_if(panelsMade, [](std::pair<int, int> c) {
+        return (c.first >= -16 && c.first <= -12) || c == std::pair{0, 0};
+    });
     EXPECT_TRUE(std::is_sorted(panelsMade.begin(), panelsMade.end(), rowMajor));
     // Two full floor rows, the side walls and a ledge of seven cells on the right.
     EXPECT_EQ(solid.size(), 60u);

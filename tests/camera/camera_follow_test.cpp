@@ -49,8 +49,9 @@ TEST_F(CameraFollowTest, TheCameraSettlesWhereThePlayerIsShownCameraMaxOffsetFro
         EXPECT_NEAR(follow->GoalFor(c.playerX), c.goal, 1e-5) << "maxOffset " << c.maxOffset << ", player " << c.playerX;
         fx.StepSeconds(6);
         EXPECT_FLOAT_EQ(CamX(), c.goal) << "maxOffset " << c.maxOffset << ", player " << c.playerX;
-        if (std::fabs(c.playerX) == CameraPlayerFollow::levelEdgeX)
+        if (std::fabs(c.playerX) == CameraPlayerFollow::levelEdgeX) {
             EXPECT_NEAR(std::fabs(c.playerX - CamX()), c.maxOffset, 1e-4) << "the player's distance from the view centre";
+        }
     }
     EXPECT_EQ(follow->position().y, 1.f) << "only x is written";
     EXPECT_EQ(follow->position().z, -10.f);

@@ -44,28 +44,6 @@ PEL_REGISTER_RECORD(Entry) {
     type.Field("volume", &Entry::volume);
 }
 
-namespace {
-struct GridCodecHolder {};
-}  // namespace
-
-template <>
-struct FieldCodec<std::vector<std::string>> {
-    static bool Parse(std::vector<std::string>& out, const DataValue& v, LoadContext& ctx) {
-        if (v.kind == DataValue::Kind::Rows) {
-            out = v.rows;
-            return true;
-        }
-        if (v.kind != DataValue::Kind::List) {
-            ctx.Error(v.line, "expected rows");
-            return false;
-        }
-        out.clear();
-        for (auto& i : v.items) out.push_back(i.text);
-        return true;
-    }
-    static Json Dump(const std::vector<std::string>& v) { return v; }
-};
-
 PEL_REGISTER_COMPONENT(Sample) {
     type.Field("flag", &Sample::flag);
     type.Field("count", &Sample::count);

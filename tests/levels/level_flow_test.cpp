@@ -239,6 +239,8 @@ TEST_F(LevelFlowTest, TheStartPositionPlacesThePlayerJustAboveIt) {
     ASSERT_NE(engine().LoadSceneNow(kCommon), nullptr);
     GameObject* player = engine().FindWithTag("Player");
     player->GetComponent<Movement>()->canMove = false;
+    // The robot's own step flattens z each frame; hold it still to see what the start position placed.
+    player->GetComponent<Movement>()->SetEnabled(false);
     MusicManager::isEndingSongPlaying = false;
     ASSERT_NE(engine().LoadSceneNow(kLevel), nullptr);
     world->Step();

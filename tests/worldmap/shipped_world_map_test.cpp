@@ -217,8 +217,14 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
     EXPECT_EQ(Keys(save), (std::vector<std::string>{"saveTime", "worldMapSelectorPosition", "levels"}));
     EXPECT_TRUE(save["saveTime"].is_string());
     EXPECT_EQ(save["worldMapSelectorPosition"], Json::parse(R"({"x": 0.0, "y": 0.0, "z": 0.0})"));
-    ASSERT_EQ(save["levels"].size(), 1u);
-    const Json& level = save["levels"][0];
+    // The won level, and the neighbours its completion revealed (not completed).
+    const Json* won = nullptr;
+    for (const Json& l : save["levels"]) {
+        if (l["id"] == "test-level") won = &l;
+        else EXPECT_EQ(l["isCompleted"], false) << l.dump();
+    }
+    ASSERT_NE(won, nullptr) << save.dump();
+    const Json& level = *won;
     EXPECT_EQ(Keys(level), (std::vector<std::string>{"id", "version", "accessibilityTransitionPlayed", "isCompleted",
                                                      "isCollectibleCollected"}));
     EXPECT_EQ(level["id"], "test-level");
