@@ -16,7 +16,7 @@ public:
     std::vector<Particle> particles;   // the working copy of the live particles, sized at creation
 
     static constexpr float soundCoolDown = 0.1f;  // least seconds between two arrival sounds
-    float previousSoundTime = 0;       // game time of the last arrival sound
+    float previousSoundTime = -soundCoolDown;  // game time of the last arrival sound (none yet)
     Ref<GameObject> target;            // set by the spawner: where the particles fly to
 
     // ---- set on the scene object ----

@@ -12,6 +12,7 @@
 #include "core/ui/ui_draw.h"
 #include "grid/utils.h"
 #include "progress/settings.h"
+#include "ui/pause_menu.h"
 #include "worldmap/world_map_selector.h"
 
 namespace pel {
@@ -34,8 +35,8 @@ void WorldMapInput::OnStart() {
 }
 
 void WorldMapInput::OnUpdate() {
-    // Nothing to read without an input system (a tool running the map without one).
-    if (!InputSystem::Exists() || !selector) return;
+    // The open menu has the input. Nothing to read without an input system (a tool running the map).
+    if (PauseMenu::GetIsActive() || !InputSystem::Exists() || !selector) return;
     const InputSystem& in = InputSystem::Get();
     if (!cam) cam = Camera::main();
 

@@ -36,6 +36,7 @@ struct OperationValue {
     static OperationValue Of(int i);
     static OperationValue Of(float f);
     static OperationValue Of(std::string s);
+    static OperationValue Of(const char* s) { return Of(std::string(s ? s : "")); }  // not a bool
     static OperationValue Of(GameObject* o);
 };
 

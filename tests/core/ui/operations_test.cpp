@@ -58,8 +58,10 @@ TEST(OperationRegistryTest, CallsTheNamedMethodOnTheTargetsComponent) {
     EXPECT_TRUE(ops.Invoke("UiOperationProbe.Ping", o));
     EXPECT_TRUE(ops.Invoke("UiOperationProbe.SetLevel", o, OperationValue::Of(4)));
     EXPECT_TRUE(ops.Invoke("UiOperationProbe.Count", o));
+    EXPECT_TRUE(ops.Invoke("UiOperationProbe.Say", o, OperationValue::Of("hi"))) << "a literal is text, not a bool";
     EXPECT_EQ(probe->pings, 1);
     EXPECT_EQ(probe->level, 4);
+    EXPECT_EQ(probe->word, "hi");
 
     Log::ClearHistory();
     EXPECT_FALSE(ops.Invoke("UiOperationProbe.SetLevel", o, OperationValue::Of(2.5f))) << "a float is no int";
