@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "blocks/activate_behavior_on_enter.h"
+#include "blocks/swell_teleporter_behaviour.h"
 #include "blocks/teleporter_behaviour.h"
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/scene2d/sprite_renderer.h"
+#include "environment/move_and_animate.h"
 #include "environment/sprite_animator.h"
 #include "mechanisms/teleport_world.h"
 
@@ -229,6 +231,51 @@ TEST(TeleporterPair, TheDumpShowsThePartners) {
     });
     EXPECT_EQ(w.FieldOf("Teleporter a", "TeleporterBehaviour", "target"), Json("Teleporter b"));
     EXPECT_EQ(w.FieldOf("Teleporter b", "TeleporterBehaviour", "target"), Json("Teleporter a"));
+}
+
+TEST(SwellTeleporter, SendsTheRobotToItsOffsetAndPlaysTheWaterAndTheSlidingSprite) {
+    MechWorldOptions o;
+    o.extra = R"(object Swell
+  at (0, 0)
+  tag Activator
+  component MovableBlock
+    isCarryable = false
+  component SwellTeleporterBehaviour
+    target = (8, 4)
+    spriteMover = @Mover
+    swell = @Water
+  component ActivateBehaviorOnEnter
+    range = 1
+object Mover
+  at (-4, 0)
+  component MoveAndAnimate
+    duration = 1
+    distance = 3
+object Water
+)";
+    MechWorld w(
+        {
+            "#............#",
+            "#............#",
+            "#............#",
+            "#R...........#",
+            "##############",
+        },
+        o);
+    auto* swell = w.Get<SwellTeleporterBehaviour>("Swell");
+    ASSERT_TRUE(swell);
+    w.Frames(3);
+    ASSERT_TRUE(w.WalkTo(-0.7f));
+    ASSERT_TRUE(w.RunUntil([&] { return w.teleport->isTeleporting; }, 10));
+    EXPECT_EQ(swell->teleportee.get(), w.teleport);
+    ASSERT_TRUE(w.RunUntil([&] { return !w.teleport->isTeleporting; }, 120));
+    EXPECT_FLOAT_EQ(w.Feet().x, 8.f);
+    EXPECT_NEAR(w.Feet().y, 4.05f, 0.02f);  // the offset from the teleporter, 0.05 above it
+    // The sprite slides along its track.
+    w.Frames(10);
+    EXPECT_GT(w.Find("Mover")->position().x, -4.f);
+    // The water here has no swell of its own to play: said so, and nothing else fails.
+    EXPECT_TRUE(w.world().LogContains("Swell.Play"));
 }
 
 }  // namespace

@@ -194,6 +194,7 @@ MechWorld::MechWorld(const std::vector<std::string>& rows, MechWorldOptions opti
     world_->WriteAsset("fx/line.template", "object Line\n  component LineSegments\n    segmentLength = 1\n    segmentPrototype = @Segment\n"
                                            "  object Segment\n    component SpriteRenderer\n");
     world_->WriteAsset("audio/sounds.asset", "asset AudioData\n");
+    for (auto& [path, text] : options.assets) world_->WriteAsset(path, text);
     world_->WriteProject(R"(["scenes/boot", "scenes/world-map", "scenes/level-common", "levels/one"])");
     world_->WriteAsset("scenes/boot.scene", Boot());
     world_->WriteAsset("scenes/level-common.scene", Common());
@@ -261,10 +262,12 @@ void MechWorld::Frames(int n) {
 
 bool MechWorld::WalkTo(float x, int maxFrames) {
     const float dir = x >= Feet().x ? 1.f : -1.f;
+    Ref<GameObject> robot(player);
     Hold(dir);
-    const bool ok = RunUntil([&] { return dir > 0 ? Feet().x >= x : Feet().x <= x; }, maxFrames);
+    // A level that ends on the way takes the robot with it: give up then.
+    const bool ok = RunUntil([&] { return !robot || (dir > 0 ? Feet().x >= x : Feet().x <= x); }, maxFrames);
     Hold(0);
-    return ok;
+    return ok && robot;
 }
 
 int MechWorld::CountSound(const std::string& slot) const {

@@ -33,6 +33,7 @@ namespace pel::test {
 struct MechWorldOptions {
     Vec2i origin{-10, 6};
     std::string extra;            // more level-scene text appended to the drawn level
+    std::vector<std::pair<std::string, std::string>> assets;  // more asset files (path, text) to write first
     bool reverseUpdateOrder = false;
     uint64_t seed = 7;
 };
