@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "player/carry.h"
+#include "player/click_to_move.h"
 #include "player/movement.h"
 #include "ui/pause_menu.h"
 
@@ -16,6 +17,8 @@ PEL_REGISTER_COMPONENT(PlayerControllerInput) {
 
 void PlayerControllerInput::OnStart() {
     if (InputSystem::Exists()) inputPlayer = InputSystem::Get().GetPlayer(kPlayerZero);
+    clickToMove = GetComponent<ClickToMove>();
+    if (!clickToMove) clickToMove = gameObject()->AddComponent<ClickToMove>();
 }
 
 void PlayerControllerInput::OnUpdate() {
@@ -25,7 +28,9 @@ void PlayerControllerInput::OnUpdate() {
 
     const float h = inputPlayer.GetAxis("Horizontal");
     const float v = inputPlayer.GetAxis("Vertical");
-    if (Movement* m = movement.get()) {
+    // Only one of the two may give the robot its walk input in a frame.
+    const bool pointerWalks = clickToMove && ClickToMove::PointerDrivesRobot();
+    if (Movement* m = movement.get(); m && !pointerWalks) {
         m->nudgeToMiddle = false;
         if (std::fabs(h) > std::fabs(v)) {
             m->Walk(h);
