@@ -50,6 +50,8 @@ BeamsWorld::BeamsWorld(bool withPool) {
     for (auto& entry : fs::directory_iterator(shipped))
         if (entry.path().extension() == ".template")
             world.WriteAsset("templates/blocks/" + entry.path().filename().string(), ReadFile(entry.path()));
+    // The glide and shake the templates name.
+    world.WriteAsset("data/block-data.asset", ReadFile(fs::path(PELLIMOR_SOURCE_ASSETS) / "data" / "block-data.asset"));
     world.WriteAsset("test/basic.template", kBasicBlock);
     world.WriteProject("[]");
 

@@ -190,6 +190,7 @@ MechWorld::MechWorld(const std::vector<std::string>& rows, MechWorldOptions opti
     LevelManager::isLevelChanging = false;
 
     for (const char* t : kShippedTemplates) world_->WriteAsset(std::string(t) + ".template", ReadShipped(std::string(t) + ".template"));
+    world_->WriteAsset("data/block-data.asset", ReadShipped("data/block-data.asset"));  // the templates' glide and shake
     world_->WriteAsset("fx/flash.template", "object Flash\n  component DeactivateWhenFinished\n    lifetime = 0.25\n    waitForParticles = false\n");
     world_->WriteAsset("fx/line.template", "object Line\n  component LineSegments\n    segmentLength = 1\n    segmentPrototype = @Segment\n"
                                            "  object Segment\n    component SpriteRenderer\n");
