@@ -36,6 +36,10 @@ PEL_REGISTER_COMPONENT(BeamBehaviour) {
     type.State("keepBeamAliveDir", [](const BeamBehaviour& b) { return EnumToString(b.keepBeamAliveDir); });
     type.State("keepBeamAliveStartTime", [](const BeamBehaviour& b) { return b.keepBeamAliveStartTime; });
     type.State("previousPushTime", [](const BeamBehaviour& b) { return b.previousPushTime; });
+    type.State("hitObject", [](const BeamBehaviour& b) { return b.hitObject ? Json(b.hitObject->name()) : Json(nullptr); });
+    type.State("beamedObject", [](const BeamBehaviour& b) {
+        return b.beamedObject ? Json(b.beamedObject->name()) : Json(nullptr);
+    });
     type.State("isRegistered", [](const BeamBehaviour& b) {
         BeamCollisionManager* m = BeamCollisionManager::instance.get();
         return m && m->FindBeam(&b) != nullptr;
@@ -144,6 +148,8 @@ void BeamBehaviour::OnUpdate() {
     isHit = false;
     activatesBeamable = false;
     beamPSLength = 0;
+    hitObject = nullptr;
+    beamedObject = nullptr;
     bool on = isActivated;
 
     if (keepBeamAlive) {
@@ -225,8 +231,12 @@ void BeamBehaviour::UpdateBeam(Vec2i dir, Vec2i startPos) {
                     if (auto* beamable = src->GetComponent<Beamable>()) {
                         activatesBeamable = true;
                         beamable->ReceiveBeam();
+                        beamedObject = src;
                     }
-                if (e->obstacleType == ObstacleType::Solid) isHit = true;
+                if (e->obstacleType == ObstacleType::Solid) {
+                    if (!isHit) hitObject = src;
+                    isHit = true;
+                }
             }
             if (isHit) break;
             beamPSLength = float(d + step);

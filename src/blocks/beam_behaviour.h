@@ -46,6 +46,8 @@ public:
     Dir keepBeamAliveDir = Dir::Up;  // direction of the kept beam
     std::vector<ObstacleType> obstacleTypes;  // the element kinds the walk looks at
     float beamVolume = 0;            // the hum's volume while on
+    Ref<GameObject> hitObject;       // what stopped the beam this frame (a block, or the level's walls)
+    Ref<GameObject> beamedObject;    // the last Beamable it powered this frame
 
     // The walk from startPos along dir (hitPos already equals startPos).
     void UpdateBeam(Vec2i dir, Vec2i startPos);

@@ -4,6 +4,7 @@
 #include "blocks/activate_behavior_on_enter.h"
 #include "blocks/event_binding.h"
 #include "blocks/movable_block.h"
+#include "blocks/piston_behaviour.h"
 #include "blocks/teleporter_behaviour.h"
 #include "core/engine.h"
 #include "core/registry.h"
@@ -16,10 +17,6 @@
 #include "grid/object_pool.h"
 #include "grid/utils.h"
 #include "undo/rewind.h"
-#if __has_include("blocks/piston_behaviour.h")
-#include "blocks/piston_behaviour.h"
-#define PEL_DUPLICATOR_HAS_PISTON 1
-#endif
 
 namespace pel {
 
@@ -220,7 +217,6 @@ Sequence DuplicatorBehaviour::SpawnClone(int i, Dir dir) {
         PlaySlot(&AudioData::teleportBegin);
     }
 
-#ifdef PEL_DUPLICATOR_HAS_PISTON
     // A cloned piston is always switched on a frame after it appears, whatever the prototype's state.
     if (Ref<PistonBehaviour> piston = clone->GetComponent<PistonBehaviour>()) {
         if (piston->isActivated) {
@@ -233,7 +229,6 @@ Sequence DuplicatorBehaviour::SpawnClone(int i, Dir dir) {
             piston->isActivated = true;
         }
     }
-#endif
 }
 
 void DuplicatorBehaviour::ClonesToBlanks() {

@@ -12,6 +12,17 @@ PEL_REGISTER_COMPONENT(LockBehaviour) {
     type.Inherit<MovableBlockBehaviour>();
     type.Field("turnDuration", &LockBehaviour::turnDuration);
     type.State("arms", [](const LockBehaviour& l) { return int(l.arms.size()); });
+    // Up, Right, Down, Left: which arms are swung shut over a held block, and which one is hidden.
+    type.State("armsClosed", [](const LockBehaviour& l) {
+        Json a = Json::array();
+        for (auto& arm : l.arms) a.push_back(arm ? Json(arm->isActivated) : Json(nullptr));
+        return a;
+    });
+    type.State("hiddenArm", [](const LockBehaviour& l) {
+        for (auto& arm : l.arms)
+            if (arm && arm->IsHidden()) return Json(arm->gameObject()->name());
+        return Json(nullptr);
+    });
 }
 
 void LockBehaviour::OnStart() {

@@ -20,6 +20,7 @@ PEL_REGISTER_COMPONENT(ReceptorBehaviour) {
     type.Field("toggleCoolDown", &ReceptorBehaviour::toggleCoolDown);
     type.State("pToggleTime", [](const ReceptorBehaviour& r) { return r.pToggleTime; });
     type.State("lineVFX", [](const ReceptorBehaviour& r) { return int(r.lineVFX.size()); });
+    type.State("isBeamed", [](const ReceptorBehaviour& r) { return r.beamable && r.beamable->isBeamed; });
 }
 
 namespace {

@@ -1,0 +1,372 @@
+// A level's outcome does not hang on the order its components run in. Each level below is played twice
+// through the real game session with the same input script, once in creation order and once with every
+// phase reversed, and the two end states must agree: where every block and the robot are, and what state
+// every mechanism is in. A mechanism may notice another one a frame later in one order than in the other,
+// so the moments things happened (the "...Time" fields) may differ; the outcome may not.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/app_options.h"
+#include "app/game_session.h"
+#include "core/application.h"
+#include "core/assets.h"
+#include "core/json.h"
+#include "core/storage.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every mechanism at once, in a room with the robot on the left.
+const char* kMechanismLevel = R"(# A beam lighting a red receptor that opens a red gate and extends a piston, a beam pushing a crate along
+# a row until the placement area ends, two beams meeting head-on (across an odd gap, so that neither gets
+# the extra cell), a blue panel under the robot's walk that opens a blue gate, and a crate held by a lock.
+object "Scene Initializer"
+  component SceneInitializer
+    loadGameManager = true
+    loadLevelCommon = true
+
+object "Level Start"
+  at (-18, -5)
+  component LevelStartPosition
+    isEndLevel = false
+
+# The colour registry, in case the level-common scene has none (a second registry removes itself).
+object "Activator Targets"
+  component ActivatorTargets
+
+object GridSolid
+  tag GridSolid
+  component TileLayer
+    origin = (-20, 8)
+    legend = { "#" = ground }
+    cells:
+      |#...................#|
+      |#...................#|
+      |#...................#|
+      |#...................#|
+      |#...................#|
+      |#...................#|
+      |#...................#|
+      |#####################|
+      |#####################|
+  component GridMapElementHandler
+    type = Solid
+
+object GridPanels
+  tag GridPanels
+  component TileLayer
+    origin = (-20, 8)
+    legend = { P = panel }
+    cells:
+      |.....................|
+      |.............PPPPP...|
+      |.PPPPPPPPPPPP........|
+      |.P.......P...........|
+      |.....................|
+      |..............P......|
+      |..........P...PPPPPP.|
+      |.....................|
+      |.....................|
+  component GridMapElementHandler
+    type = Panel
+
+instance templates/blocks/beam as "Receptor Beam"
+  at (-18, 2)
+  component MovableBlock
+    dir = Right
+instance templates/blocks/receptor-red as "Receptor"
+  at (-2, 2)
+instance templates/blocks/gate-red as "Red Gate"
+  at (0, -4)
+instance templates/blocks/piston as "Piston"
+  at (8, -4)
+  component MovableBlock
+    dir = Up
+
+instance templates/blocks/beam as "Pushing Beam"
+  at (-18, 4)
+  component MovableBlock
+    dir = Right
+instance templates/blocks/basic as "Pushed Crate"
+  at (-14, 4)
+
+instance templates/blocks/beam as "West Beam"
+  at (6, 6)
+  component MovableBlock
+    dir = Right
+instance templates/blocks/beam as "East Beam"
+  at (14, 6)
+  component MovableBlock
+    dir = Left
+
+instance templates/blocks/panel-blue as "Blue Panel"
+  at (-12, -4)
+instance templates/blocks/gate-blue as "Blue Gate"
+  at (10, -4)
+
+instance templates/blocks/lock as "Lock"
+  at (16, -4)
+  component MovableBlock
+    dir = Up
+instance templates/blocks/basic as "Held Crate"
+  at (14, -4)
+)";
+
+// Walk right from the start onto the blue panel and stay there.
+const char* kWalkOntoPanel =
+    "10 Horizontal=1\n"
+    "75 Horizontal=0\n";
+
+struct LevelRun {
+    std::string level;   // scene path in the content folder
+    std::string script;  // input script text
+    int frames;
+};
+
+// A shipped level joins with one line: {"levels/NAME", ShippedScript("NAME.input"), frames}.
+[[maybe_unused]] std::string ShippedScript(const std::string& name) {
+    std::ifstream in(fs::path(PELLIMOR_SOURCE_ASSETS).parent_path() / "tests/content/scripts" / name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::vector<LevelRun>& Levels() {
+    static const std::vector<LevelRun> levels = {
+        {"levels/mechanism-order", kWalkOntoPanel, 400},
+    };
+    return levels;
+}
+
+// What the fixture level is meant to end in; checked on both runs so that the comparison compares
+// something. Also shows that the dump carries each mechanism's state.
+struct Expect {
+    const char* object;
+    const char* component;
+    const char* field;
+    Json value;
+};
+const std::vector<Expect>& FixtureOutcome() {
+    static const std::vector<Expect> outcome = {
+        {"Receptor Beam", "BeamBehaviour", "hitObject", "Receptor"},
+        {"Receptor Beam", "BeamBehaviour", "beamedObject", "Receptor"},
+        {"Receptor Beam", "BeamBehaviour", "hitPos", Json::array({-2, 2})},
+        {"Receptor", "ReceptorBehaviour", "isActivated", true},
+        {"Receptor", "ReceptorBehaviour", "isBeamed", true},
+        {"Receptor", "ReceptorBehaviour", "type", "RED"},
+        {"Receptor", "Beamable", "isBeamed", true},
+        {"Red Gate", "GateBehaviour", "isActivated", true},
+        {"Red Gate", "GateBehaviour", "obstacle", "Blocked"},
+        {"Red Gate", "ActivatorTargetHandler", "isRegistered", true},
+        {"Piston", "PistonBehaviour", "isExtended", true},
+        {"Piston", "PistonBehaviour", "extenderCell", Json::array({8, -2})},
+        {"Pushed Crate", "MovableBlock", "targetCell", Json::array({4, 4})},
+        {"Pushing Beam", "BeamBehaviour", "hitObject", "Pushed Crate"},
+        {"West Beam", "BeamBehaviour", "mapEffects", Json::array({Json::array({8, 6})})},
+        {"West Beam", "BeamBehaviour", "hitPos", Json::array({10, 6})},
+        {"East Beam", "BeamBehaviour", "mapEffects", Json::array({Json::array({12, 6})})},
+        {"East Beam", "BeamBehaviour", "currentMaxDistance", 2.0},
+        {"Blue Panel", "PanelActivatorBehaviour", "isActivated", true},
+        {"Blue Panel", "PanelActivatorBehaviour", "type", "BLUE"},
+        {"Blue Gate", "GateBehaviour", "obstacle", "Blocked"},
+        {"Lock", "LockBehaviour", "isActivated", true},
+        {"Lock", "LockBehaviour", "armsClosed", Json::array({false, false, false, true})},
+        {"Lock", "LockBehaviour", "hiddenArm", "Arm Down"},
+        {"Held Crate", "MovableBlock", "targetCell", Json::array({14, -4})},
+        {"Player", "Movement", "legsGridPos", Json::array({-12, -4})},
+    };
+    return outcome;
+}
+
+const Json* FieldsOf(const Json& dump, const std::string& object, const std::string& component) {
+    for (auto& o : dump["objects"])
+        if (o["name"] == object)
+            for (auto& c : o["components"])
+                if (c["type"] == component) return &c["fields"];
+    return nullptr;
+}
+
+// The components whose state is the level's outcome (the rest is drawing, sound and effects, which may
+// draw their random numbers in another order).
+const std::set<std::string>& GameplayComponents() {
+    static const std::set<std::string> types = {
+        "Movement", "Carry", "MovableBlock", "BlockMapElementHandler", "BlockBehaviour", "MovableBlockBehaviour",
+        "BeamBehaviour", "Beamable", "ReceptorBehaviour", "PanelActivatorBehaviour", "ActivatorTargetHandler",
+        "ActivatorTargets", "GateBehaviour", "LockBehaviour", "LockArmBehaviour", "PistonBehaviour",
+        "TeleporterBehaviour", "DuplicatorBehaviour", "CollectibleBehaviour", "LevelExitBehaviour",
+        "FireworkBehaviour", "ActivateBehaviorOnEnter", "BeamCollisionManager"};
+    return types;
+}
+
+bool IsMomentField(const std::string& key) { return key.size() >= 4 && key.compare(key.size() - 4, 4, "Time") == 0; }
+
+// Drawn positions close on their cells over many frames; a frame's lag leaves a difference far below this.
+Json Rounded(const Json& v) {
+    if (v.is_number_float()) return std::round(v.get<double>() * 100.0) / 100.0;
+    if (v.is_array() || v.is_object()) {
+        Json out = v;
+        for (auto& [k, x] : out.items()) x = Rounded(x);
+        return out;
+    }
+    return v;
+}
+
+// Object name -> position and the gameplay components' fields; map cell -> its elements, sorted, since
+// two registrations in the same frame may land in either order.
+Json Outcome(const Json& dump) {
+    Json objects = Json::object();
+    for (auto& o : dump["objects"]) {
+        Json comps = Json::object();
+        for (auto& c : o["components"]) {
+            const std::string type = c["type"];
+            if (!GameplayComponents().count(type)) continue;
+            Json fields = Json::object();
+            for (auto& [k, v] : c["fields"].items())
+                if (!IsMomentField(k)) fields[k] = Rounded(v);
+            // Registries list their members in the order they signed up, which is the start order; and the
+            // collision manager's working (which beam ran into which first) follows its list. What counts
+            // is who is registered, and the lengths the beams were given (in the beams' own dumps).
+            if (type == "ActivatorTargets") {
+                std::vector<std::string> members;
+                for (auto& m : fields["activatorTargets"]) members.push_back(m.dump());
+                std::sort(members.begin(), members.end());
+                fields["activatorTargets"] = members;
+            } else if (type == "BeamCollisionManager") {
+                std::vector<std::string> blocks;
+                for (auto& b : fields["beams"]) blocks.push_back(b["block"].get<std::string>());
+                std::sort(blocks.begin(), blocks.end());
+                fields["beams"] = blocks;
+            }
+            comps[type] = fields;
+        }
+        if (comps.empty()) continue;
+        const std::string name = o["name"];
+        Json entry = {{"position", Rounded(o["position"])}, {"active", o["active"]}, {"components", comps}};
+        // Names repeat (the lock's arms are not unique across locks); keep every one, in dump order.
+        objects[name].push_back(entry);
+    }
+    std::vector<std::string> cells;
+    for (auto& cell : dump["map"]) {
+        // A cell whose elements all left holds nothing; when it emptied is no part of the outcome.
+        if (cell["elements"].empty()) continue;
+        std::vector<std::string> elements;
+        for (auto& e : cell["elements"]) elements.push_back(e.dump());
+        std::sort(elements.begin(), elements.end());
+        std::string line = cell["cell"].dump() + ":";
+        for (auto& e : elements) line += " " + e;
+        cells.push_back(line);
+    }
+    std::sort(cells.begin(), cells.end());
+    return {{"objects", objects}, {"map", cells}};
+}
+
+// Lists where two outcomes differ, object by object, so a failure says what moved.
+std::string Differences(const Json& a, const Json& b) {
+    std::string out;
+    for (auto& [name, v] : a["objects"].items()) {
+        if (!b["objects"].contains(name)) {
+            out += "  only in creation order: " + name + "\n";
+            continue;
+        }
+        if (v != b["objects"][name]) out += "  " + name + ":\n    " + v.dump() + "\n    " + b["objects"][name].dump() + "\n";
+    }
+    for (auto& [name, v] : b["objects"].items())
+        if (!a["objects"].contains(name)) out += "  only in reversed order: " + name + "\n";
+    if (a["map"] != b["map"]) {
+        std::set<std::string> ca, cb;
+        for (auto& c : a["map"]) ca.insert(c.get<std::string>());
+        for (auto& c : b["map"]) cb.insert(c.get<std::string>());
+        for (auto& c : ca)
+            if (!cb.count(c)) out += "  map, creation order: " + c + "\n";
+        for (auto& c : cb)
+            if (!ca.count(c)) out += "  map, reversed order: " + c + "\n";
+    }
+    return out;
+}
+
+class MechanismOrderTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    std::string savedRoot, savedData;
+    bool savedHeadless = false;
+
+    void SetUp() override {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("pellimor-order-" + std::to_string(rd()) + std::to_string(rd()));
+        savedRoot = Assets::Get().root();
+        savedData = Storage::dataDirectory();
+        savedHeadless = Application::isHeadless;
+        // The game's content, with the fixture level beside the shipped ones: links, not copies.
+        const fs::path shipped(PELLIMOR_SOURCE_ASSETS);
+        fs::create_directories(dir / "assets" / "levels");
+        for (auto& entry : fs::directory_iterator(shipped))
+            if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), dir / "assets" / entry.path().filename());
+        for (auto& entry : fs::directory_iterator(shipped / "levels"))
+            fs::create_symlink(entry.path(), dir / "assets" / "levels" / entry.path().filename());
+        std::ofstream(dir / "assets" / "levels" / "mechanism-order.scene") << kMechanismLevel;
+    }
+    void TearDown() override {
+        Assets::Get().SetRoot(savedRoot);
+        Storage::SetDataDirectory(savedData);
+        Application::isHeadless = savedHeadless;
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    Json Play(const LevelRun& run, bool reverse) {
+        const std::string tag = reverse ? "reversed" : "forward";
+        const fs::path script = dir / (tag + ".input");
+        std::ofstream(script) << run.script;
+        AppOptions options;
+        options.headless = true;
+        options.level = run.level;
+        options.frames = run.frames;
+        options.inputFile = script.string();
+        options.assetsDir = (dir / "assets").string();
+        options.dataDir = (dir / ("data-" + tag)).string();
+        GameSession session(options);
+        std::string error;
+        if (!session.Start(error)) {
+            ADD_FAILURE() << run.level << ": " << error;
+            return Json::object();
+        }
+        session.engine().SetReverseUpdateOrder(reverse);
+        for (int i = 0; i < run.frames; ++i) session.StepFrame(options.dt);
+        return session.Dump();
+    }
+};
+
+TEST_F(MechanismOrderTest, ALevelEndsTheSameWhicheverOrderItsComponentsRunIn) {
+    for (const LevelRun& run : Levels()) {
+        SCOPED_TRACE(run.level);
+        const Json forward = Play(run, false);
+        const Json reversed = Play(run, true);
+        ASSERT_TRUE(forward.contains("objects") && reversed.contains("objects"));
+        if (run.level == "levels/mechanism-order")
+            for (const Json* dump : {&forward, &reversed})
+                for (const Expect& e : FixtureOutcome()) {
+                    SCOPED_TRACE(std::string(dump == &forward ? "creation order: " : "reversed order: ") + e.object +
+                                 " " + e.component + "." + e.field);
+                    const Json* fields = FieldsOf(*dump, e.object, e.component);
+                    ASSERT_NE(fields, nullptr);
+                    ASSERT_TRUE(fields->contains(e.field));
+                    EXPECT_EQ((*fields)[e.field], e.value);
+                }
+        const Json a = Outcome(forward), b = Outcome(reversed);
+        EXPECT_TRUE(a == b) << "the two orders end differently:\n" << Differences(a, b);
+    }
+}
+
+}  // namespace
+}  // namespace pel
