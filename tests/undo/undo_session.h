@@ -1,0 +1,119 @@
+#pragma once
+// The game as it really runs, in-process: the shipped boot and level-common scenes with one level, the
+// real robot, templates and undo history, driven frame by frame with input from scripts, on-screen
+// controls or raw devices. A level may be a shipped one or a small fixture written by the test into a
+// content folder that links to the shipped assets for everything else.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "core/input/action.h"
+#include "core/json.h"
+#include "core/math.h"
+
+namespace pel {
+class Carry;
+class Movement;
+class Rewind;
+class Teleport;
+class UndoTransition;
+class GameObject;
+}  // namespace pel
+
+namespace pel::test {
+
+// A content folder for fixture levels: the shipped scenes, templates, sprites and data linked in, and
+// the test's own levels beside them. Removed when it goes out of scope.
+class FixtureContent {
+public:
+    FixtureContent();
+    ~FixtureContent();
+    const std::string& dir() const { return dir_; }
+    // Writes "levels/NAME.scene" and lists it in the content's scenes.
+    void WriteLevel(const std::string& name, const std::string& text);
+
+private:
+    std::string root_, dir_;
+    std::vector<std::string> levels_;
+};
+
+// A level drawn as characters, one per 2 x 2 cell, the top-left one at `origin`, with shipped templates:
+//   '#' ground         '.' air in the placement area      ' ' air outside it
+//   'R' the robot's start (standing on the cell below)    'B' a crate ("Crate x,y" after its cell)
+//   'a' 'b' a teleporter pair ("Teleporter a" <-> "Teleporter b")
+//   'D' the duplicator pad ("Duplicator"), linked to every 'o' blank ("Blank 0", ... in reading order)
+//   'L' a lock facing up ("Lock")        'A' the Atom ("Atom")      'E' the exit ("Exit")
+std::string DrawLevel(const std::vector<std::string>& rows, Vec2i origin = {-12, 6});
+
+class UndoSession {
+public:
+    // `level` is a scene path ("levels/03-lift"); `assetsDir` empty means the shipped assets.
+    explicit UndoSession(const std::string& level, const std::string& assetsDir = "");
+    ~UndoSession();
+
+    bool started() const { return started_; }
+    GameSession& session() { return *session_; }
+
+    // The script (the text of an input file) plays from the next frame on: its frame 0 is that frame.
+    void PlayScript(const std::string& text);
+    void Frame();
+    void Frames(int n);
+    template <class F>
+    bool RunUntil(F&& cond, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (cond()) return true;
+            Frame();
+        }
+        return cond();
+    }
+    // Through on-screen controls, seen from the next frame: held axes, one-frame presses.
+    void Hold(float horizontal, float vertical = 0);
+    void Press(Action button);
+    // Walks (held) until the feet pass x, then stops; whether they did.
+    bool WalkTo(float x, int maxFrames = 600);
+    // Presses Undo and lets the frame run; whether a snapshot was used.
+    bool Undo();
+    // Presses Undo until the history is empty (at most `limit` times); the number of undos done.
+    int UndoAll(int limit = 100);
+
+    // Named sounds asked for since the last ClearSounds, by slot name.
+    int CountSound(const std::string& slot) const;
+    void ClearSounds() { sounds_.clear(); }
+
+    Json Dump() const { return session_->Dump(); }
+    GameObject* Find(const std::string& name) const;
+    Rewind* rewind() const;
+    UndoTransition* wipe() const;
+    GameObject* player() const;
+    Movement* movement() const;
+    Carry* carry() const;
+    Teleport* teleport() const;
+    Vec2i StandingCell() const;
+    int64_t frame() const;
+
+private:
+    std::unique_ptr<GameSession> session_;
+    std::string dataDir_, savedAssets_, savedData_;
+    bool started_ = false;
+    int horizontal_ = -1, vertical_ = -1, use_ = -1, undo_ = -1;
+    int hook_ = -1;
+    std::vector<std::string> sounds_;
+};
+
+// The parts of a dump that an undo must put back, in a form that compares regardless of object order
+// and of the cell order of the map: every movable block (name, kind, cell, facing, carried) with the
+// switched-on state of its mechanism, the duplicator's blanks and clones, teleporter partners, and every
+// map element of the grid by cell. The robot is compared separately (it goes back to where it stood at
+// the first lift, not to its start).
+Json BlocksAndMechanisms(const Json& dump);
+struct RobotState {
+    Vec2i cell;
+    Vec3 direction;
+    std::string carried;
+    bool operator==(const RobotState&) const = default;
+};
+RobotState RobotOf(const Json& dump);
+void PrintTo(const RobotState& r, std::ostream* os);
+
+}  // namespace pel::test
