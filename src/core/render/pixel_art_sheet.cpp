@@ -61,8 +61,15 @@ int SpriteLibrary::LoadFolder(const std::string& folder) {
     std::error_code ec;
     std::vector<std::string> files;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        // Folders starting with '_' hold examples and work in progress, never the game's own sprites (their
+        // sheets may share names with shipped ones).
+        if (it->is_directory() && it->path().filename().string().rfind('_', 0) == 0) {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (it->is_regular_file() && it->path().extension() == ".sheet") files.push_back(it->path().string());
+    }
     if (ec) Log::Warning("sprites: could not list \"" + folder + "\" (" + ec.message() + ")");
     std::sort(files.begin(), files.end());
     int bad = 0;

@@ -31,7 +31,8 @@ public:
     // (the frames that were fine are still added). A sheet of the same name replaces the old one.
     bool LoadSheetFile(const std::string& path);
     void AddSheet(PixelArtSheet sheet);
-    // Loads every "*.sheet" under a folder (sorted by path). Returns the number of files with errors.
+    // Loads every "*.sheet" under a folder (sorted by path), skipping sub-folders whose name starts with '_'
+    // (examples, work in progress). Returns the number of files with errors.
     int LoadFolder(const std::string& folder);
 
     // "sheet/frame"; null (with one warning per name) when missing.

@@ -140,5 +140,14 @@ TEST(SpriteLibrary, ShippedExampleSheetsLoadCleanly) {
     EXPECT_FALSE(lib.Find("tiles/panel")->border.IsZero());
 }
 
+TEST(SpriteLibrary, TheShippedFolderLeavesTheExamplesOut) {
+    // The example sheets share the names "robot" and "tiles" with the game's own; the game's must win.
+    SpriteLibrary lib;
+    EXPECT_EQ(lib.LoadFolder(PELLIMOR_SOURCE_ASSETS "/sprites"), 0);
+    EXPECT_TRUE(lib.Find("robot/idle/0"));
+    Log::ClearHistory();
+    EXPECT_FALSE(lib.Find("tiles/grass")) << "only the example sheet has this frame";
+}
+
 }  // namespace
 }  // namespace pel
