@@ -1,9 +1,11 @@
 #include "undo/undo_session.h"
 
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "core/assets.h"
 #include "core/engine.h"
 #include "core/log.h"
+#include "core/scene2d/sprite_renderer.h"
 #include "core/storage.h"
 #include "grid/utils.h"
 #include "levels/level_manager.h"
@@ -47,14 +50,43 @@ void ResetUndoStatics() {
 FixtureContent::FixtureContent() {
     root_ = TempRoot("content");
     dir_ = root_ + "/assets";
+    const fs::path shipped(PELLIMOR_SOURCE_ASSETS);
     fs::create_directories(dir_ + "/levels");
-    // Everything but the levels and the scene list is the shipped content itself.
-    for (const auto& entry : fs::directory_iterator(PELLIMOR_SOURCE_ASSETS)) {
+    fs::create_directories(dir_ + "/scenes");
+    // Everything is the shipped content itself, linked, except the scene list, the levels folder (the
+    // shipped levels linked one by one beside the test's own) and the boot scene, whose sound manager
+    // gets a sound bank with empty clips so that the sounds asked for can be counted.
+    for (const auto& entry : fs::directory_iterator(shipped)) {
         const std::string name = entry.path().filename().string();
-        if (name == "levels" || name == "project.json") continue;
+        if (name == "levels" || name == "scenes" || name == "project.json") continue;
         fs::create_symlink(entry.path(), fs::path(dir_) / name);
     }
-    WriteLevel("empty", "");
+    for (const char* sub : {"levels", "scenes"})
+        for (const auto& entry : fs::directory_iterator(shipped / sub))
+            if (entry.path().filename() != "boot.scene")
+                fs::create_symlink(entry.path(), fs::path(dir_) / sub / entry.path().filename());
+    std::ifstream bootIn(shipped / "scenes/boot.scene", std::ios::binary);
+    std::stringstream boot;
+    boot << bootIn.rdbuf();
+    std::string text = boot.str();
+    const std::string sound = "component SoundManager\n";
+    if (size_t at = text.find(sound); at != std::string::npos)
+        text.insert(at + sound.size(), "    data = data:undo-test/sounds\n");
+    std::ofstream(fs::path(dir_) / "scenes/boot.scene", std::ios::binary) << text;
+    fs::create_directories(dir_ + "/undo-test");
+    std::ofstream(fs::path(dir_) / "undo-test/sounds.asset", std::ios::binary) << "asset AudioData\n";
+
+    std::ifstream projectIn(shipped / "project.json", std::ios::binary);
+    std::stringstream project;
+    project << projectIn.rdbuf();
+    std::string error;
+    if (!ParseJson(project.str(), project_, error)) ADD_FAILURE() << "the shipped project.json: " << error;
+    WriteProject();
+}
+
+void FixtureContent::WriteProject() {
+    std::ofstream(fs::path(dir_) / "project.json", std::ios::binary) << DumpJson(project_);
+    Assets::Get().ClearCache();
 }
 
 FixtureContent::~FixtureContent() {
@@ -64,12 +96,11 @@ FixtureContent::~FixtureContent() {
 
 void FixtureContent::WriteLevel(const std::string& name, const std::string& text) {
     std::ofstream(fs::path(dir_) / "levels" / (name + ".scene"), std::ios::binary) << text;
-    if (std::find(levels_.begin(), levels_.end(), name) == levels_.end()) levels_.push_back(name);
-    std::string scenes = R"("scenes/boot", "scenes/world-map", "scenes/level-common")";
-    for (const std::string& l : levels_) scenes += ", \"levels/" + l + "\"";
-    std::ofstream(fs::path(dir_) / "project.json", std::ios::binary)
-        << "{\"version\": \"0.0.1\", \"scenes\": [" << scenes << "]}";
-    Assets::Get().ClearCache();
+    const std::string path = "levels/" + name;
+    bool listed = false;
+    for (const Json& sc : project_["scenes"]) listed = listed || sc == path;
+    if (!listed) project_["scenes"].push_back(path);
+    WriteProject();
 }
 
 // ---- fixture levels ----
@@ -143,7 +174,7 @@ std::string DrawLevel(const std::vector<std::string>& rows, Vec2i origin) {
 
 // ---- the session ----
 
-UndoSession::UndoSession(const std::string& level, const std::string& assetsDir) {
+UndoSession::UndoSession(const std::string& level, const FixtureContent& content) {
     ResetUndoStatics();
     savedAssets_ = Assets::Get().root();
     savedData_ = Storage::dataDirectory();
@@ -154,7 +185,7 @@ UndoSession::UndoSession(const std::string& level, const std::string& assetsDir)
     AppOptions o;
     o.headless = true;
     o.level = level;
-    o.assetsDir = assetsDir.empty() ? std::string(PELLIMOR_SOURCE_ASSETS) : assetsDir;
+    o.assetsDir = content.dir();
     o.dataDir = dataDir_;
     session_ = std::make_unique<GameSession>(o);
     std::string error;
@@ -219,6 +250,11 @@ void UndoSession::PlayScript(const std::string& text) {
     session_->input().SetScript(std::move(script));
 }
 
+bool UndoSession::ScriptPresses(Action button) const {
+    const InputScript* script = session_->input().script();
+    return script && script->ValueAt(button, session_->framesRun()) >= 0.5f;
+}
+
 void UndoSession::Frame() { session_->StepFrame(1.f / 60.f); }
 
 void UndoSession::Frames(int n) {
@@ -268,6 +304,16 @@ int UndoSession::UndoAll(int limit) {
     return n;
 }
 
+RobotState UndoSession::Robot() const {
+    RobotState r;
+    if (player()) r.cell = StandingCell();
+    if (Carry* c = carry()) {
+        r.direction = c->direction;
+        if (GameObject* b = c->carriedBlock.get()) r.carried = b->name();
+    }
+    return r;
+}
+
 int UndoSession::CountSound(const std::string& slot) const { return int(std::count(sounds_.begin(), sounds_.end(), slot)); }
 
 GameObject* UndoSession::Find(const std::string& name) const { return session_->engine().FindByName(name); }
@@ -280,6 +326,13 @@ Rewind* UndoSession::rewind() const {
 UndoTransition* UndoSession::wipe() const {
     GameObject* o = Find("Undo Wipe");
     return o ? o->GetComponent<UndoTransition>() : nullptr;
+}
+
+bool UndoSession::WipeShown() const {
+    if (UndoTransition* w = wipe())
+        for (auto& r : w->spriteRenderers)
+            if (r && r->enabled()) return true;
+    return false;
 }
 
 GameObject* UndoSession::player() const { return session_->engine().FindWithTag("Player"); }
@@ -348,6 +401,23 @@ Json BlocksAndMechanisms(const Json& dump) {
     out["blocks"] = Json::array();
     for (auto& s : records) out["blocks"].push_back(Json::parse(s));
     out["map"] = cells;
+    return out;
+}
+
+std::string Difference(const Json& now, const Json& expected) {
+    std::string out;
+    for (const char* part : {"blocks", "map"}) {
+        std::vector<std::string> a, b;
+        for (const Json& j : now[part]) a.push_back(j.dump());
+        for (const Json& j : expected[part]) b.push_back(j.dump());
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        std::vector<std::string> onlyA, onlyB;
+        std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyA));
+        std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyB));
+        for (auto& x : onlyA) out += std::string("  now has:      ") + x + "\n";
+        for (auto& x : onlyB) out += std::string("  expected has: ") + x + "\n";
+    }
     return out;
 }
 

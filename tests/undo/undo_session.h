@@ -23,8 +23,9 @@ class GameObject;
 
 namespace pel::test {
 
-// A content folder for fixture levels: the shipped scenes, templates, sprites and data linked in, and
-// the test's own levels beside them. Removed when it goes out of scope.
+// A content folder that plays like the shipped one: the shipped scenes, levels, templates, sprites and
+// data linked in, the test's own levels beside them, and sounds that can be counted. Removed when it
+// goes out of scope.
 class FixtureContent {
 public:
     FixtureContent();
@@ -34,8 +35,9 @@ public:
     void WriteLevel(const std::string& name, const std::string& text);
 
 private:
+    void WriteProject();
     std::string root_, dir_;
-    std::vector<std::string> levels_;
+    Json project_;
 };
 
 // A level drawn as characters, one per 2 x 2 cell, the top-left one at `origin`, with shipped templates:
@@ -46,10 +48,17 @@ private:
 //   'L' a lock facing up ("Lock")        'A' the Atom ("Atom")      'E' the exit ("Exit")
 std::string DrawLevel(const std::vector<std::string>& rows, Vec2i origin = {-12, 6});
 
+struct RobotState {
+    Vec2i cell;
+    Vec3 direction;
+    std::string carried;
+    bool operator==(const RobotState&) const = default;
+};
+
 class UndoSession {
 public:
-    // `level` is a scene path ("levels/03-lift"); `assetsDir` empty means the shipped assets.
-    explicit UndoSession(const std::string& level, const std::string& assetsDir = "");
+    // `level` is a scene path ("levels/03-lift") in that content folder.
+    UndoSession(const std::string& level, const FixtureContent& content);
     ~UndoSession();
 
     bool started() const { return started_; }
@@ -58,6 +67,8 @@ public:
     // The script (the text of an input file) plays from the next frame on: its frame 0 is that frame.
     void PlayScript(const std::string& text);
     void Frame();
+    // Whether the script presses or holds that button on the coming frame.
+    bool ScriptPresses(Action button) const;
     void Frames(int n);
     template <class F>
     bool RunUntil(F&& cond, int maxFrames = 600) {
@@ -77,6 +88,8 @@ public:
     // Presses Undo until the history is empty (at most `limit` times); the number of undos done.
     int UndoAll(int limit = 100);
 
+    // The robot as it stands now (the dump's view of it, without making a dump).
+    RobotState Robot() const;
     // Named sounds asked for since the last ClearSounds, by slot name.
     int CountSound(const std::string& slot) const;
     void ClearSounds() { sounds_.clear(); }
@@ -85,6 +98,8 @@ public:
     GameObject* Find(const std::string& name) const;
     Rewind* rewind() const;
     UndoTransition* wipe() const;
+    // Whether any sprite of the undo wipe is drawn.
+    bool WipeShown() const;
     GameObject* player() const;
     Movement* movement() const;
     Carry* carry() const;
@@ -107,13 +122,9 @@ private:
 // map element of the grid by cell. The robot is compared separately (it goes back to where it stood at
 // the first lift, not to its start).
 Json BlocksAndMechanisms(const Json& dump);
-struct RobotState {
-    Vec2i cell;
-    Vec3 direction;
-    std::string carried;
-    bool operator==(const RobotState&) const = default;
-};
 RobotState RobotOf(const Json& dump);
+// What differs between two results of BlocksAndMechanisms, one entry per line; empty when they agree.
+std::string Difference(const Json& now, const Json& expected);
 void PrintTo(const RobotState& r, std::ostream* os);
 
 }  // namespace pel::test
