@@ -124,6 +124,8 @@ void BeamCollisionManager::UpdateCollisions() {
         b->positions.clear();
         b->collidingBeam = nullptr;
         b->isResolved = false;
+        b->solidChecked = 0;
+        b->solidAt = 0;
         const BeamBehaviour& beh = *b->behaviour;
         b->vDir = Utils::DirToVec2i(beh.keepBeamAlive ? beh.keepBeamAliveDir : b->block->dir);
     }
@@ -171,7 +173,11 @@ void BeamCollisionManager::SimulateBeam(Beam& beam) {
         const Vec2i pos = beam.start + beam.vDir * (i * Map::blockSize);
         beam.positions.push_back(pos);
         if (beam.collidingBeam && beam.collidingBeam->PathContains(pos)) break;
-        if (map && map->IsMapSolidAt(pos)) break;
+        if (i > beam.solidChecked) {
+            beam.solidChecked = i;
+            if (map && map->IsMapSolidAt(pos)) beam.solidAt = i;
+        }
+        if (i == beam.solidAt) break;
         for (auto& op : beams) {
             Beam& o = *op;
             if (&o == &beam || !o.isResolved || o.vDir == beam.vDir) continue;

@@ -29,6 +29,10 @@ public:
         std::vector<Vec2i> positions;  // simulated cells from the block outwards, first = the cell in front
         Beam* collidingBeam = nullptr; // the beam whose path this one ran into
         Vec2i start;                   // the cell the last simulation started from
+        // The map does not change while the manager works, and a beam may be simulated several times a
+        // frame as collisions are passed back: which of its cells are solid is looked up once a frame.
+        int solidChecked = 0;          // cells along the path looked up so far this frame
+        int solidAt = 0;               // the first solid one among them (1-based), 0 for none
 
         // The path is a straight run of cells from `start`, so membership is a little arithmetic
         // rather than a search.
