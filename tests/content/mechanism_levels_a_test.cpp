@@ -131,6 +131,7 @@ protected:
         options.assetsDir = PELLIMOR_SOURCE_ASSETS;
         options.dataDir = (dir / ("data-" + std::to_string(run++))).string();
         LevelManager::isLevelChanging = false;
+        Log::ClearHistory();  // judge this run's messages only
         Outcome out;
         GameSession session(options);
         std::string error;
