@@ -220,10 +220,10 @@ TEST_F(HeadlessTest, TheTestLevelFillsTheMap) {
 
 TEST_F(HeadlessTest, BootingStartsTheFirstLevelThenTheWorldMapOnceSaved) {
     Json first = RunAndDump({"--frames", "10"});
-    EXPECT_EQ(ScenePaths(first), (std::vector<std::string>{"scenes/boot", "scenes/level-common", "levels/test-level"}));
+    EXPECT_EQ(ScenePaths(first), (std::vector<std::string>{"scenes/boot", "scenes/level-common", "levels/01-walk"}));
     const Json* lm = Fields(first, "Level Manager", "LevelManager");
     ASSERT_NE(lm, nullptr);
-    EXPECT_EQ((*lm)["currentLevelId"], "test-level");
+    EXPECT_EQ((*lm)["currentLevelId"], "01-walk");
     EXPECT_TRUE((*lm)["currentLevelName"].is_null());
 
     std::ofstream(dir / "data/save1.json") << R"({"levels": []})";

@@ -1,5 +1,6 @@
 // The first three levels played by the real game binary with scripted input, judged from the state dump
-// the way a player would judge them: where the robot ends up, what it stands on, where the crate lies.
+// the way a player would judge them: where the robot ends up, what it stands on, where the crate lies,
+// and whether the level ended at its exit with the Atom.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/json.h"
 
@@ -83,6 +85,26 @@ protected:
         r.grounded = (*m)["isGrounded"].get<bool>();
         if ((*c)["carriedBlock"].is_string()) r.carried = (*c)["carriedBlock"].get<std::string>();
         return r;
+    }
+
+    // Whether the exit ended the level (the level manager's result), and with the Atom; present is false
+    // once the level manager has gone with the level.
+    struct Result {
+        bool present = false, complete = false, collected = false;
+    };
+    static Result ResultOf(const pel::Json& dump) {
+        Result r;
+        const pel::Json* lm = Fields(dump, "Level Manager", "LevelManager");
+        if (!lm) return r;
+        r.present = true;
+        r.complete = (*lm)["isCurrentLevelComplete"].get<bool>();
+        r.collected = (*lm)["isCurrentCollictibleCollected"].get<bool>();
+        return r;
+    }
+    static std::vector<std::string> ScenePaths(const pel::Json& dump) {
+        std::vector<std::string> paths;
+        for (auto& s : dump["scenes"]) paths.push_back(s["path"].get<std::string>());
+        return paths;
     }
 
     // The map cell the crate is registered in, or (999, 999) when it is not in the map.
@@ -182,6 +204,45 @@ TEST_F(TeachingLevels, LiftLevelIsCrossedOnlyByBuildingTheStep) {
     EXPECT_EQ(r.legsY, 0);
     EXPECT_TRUE(r.grounded);
     EXPECT_GT(r.x, 14.0f);
+}
+
+// Each of the three ends at its exit, with the Atom taken on the way: 01-walk by turning round in the pit
+// and walking back into the hollow under the ledge, 02-climb by walking on along the far shelf, 03-lift by
+// walking on along the top of the wall. The game then goes back to the world map.
+TEST_F(TeachingLevels, EachLevelEndsAtItsExitWithTheAtom) {
+    struct Case {
+        const char* level;
+        const char* script;
+        int atExit;  // a little after the robot has reached the exit, while the level manager is still there
+        int onMap;   // once the way back to the map is over
+    };
+    const Case cases[] = {
+        {"01-walk", "01-walk-exit.input", 515, 640},
+        {"02-climb", "walk-right.input", 490, 615},
+        {"03-lift", "lift-build-step.input", 490, 615},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_FALSE(ResultOf(Play(c.level, c.script, c.atExit - 60)).complete) << "ended earlier than expected";
+        Result r = ResultOf(Play(c.level, c.script, c.atExit));
+        ASSERT_TRUE(r.present);
+        EXPECT_TRUE(r.complete) << "the exit was not reached";
+        EXPECT_TRUE(r.collected) << "the Atom was not taken on the way";
+        pel::Json later = Play(c.level, c.script, c.onMap);
+        EXPECT_EQ(ScenePaths(later), (std::vector<std::string>{"scenes/boot", "scenes/world-map"}));
+        for (auto& m : later["log"]) EXPECT_NE(m["type"], "Error") << m["text"];
+    }
+}
+
+// The exits are not on the way of walking on: the pit of 01-walk holds the robot short of the hollow, and
+// without the step the wall of 03-lift keeps the robot from the top.
+TEST_F(TeachingLevels, WalkingOnDoesNotReachTheExitOfTheWalkOrTheLiftLevel) {
+    for (const char* level : {"01-walk", "03-lift"}) {
+        SCOPED_TRACE(level);
+        Result r = ResultOf(Play(level, "walk-right.input", 640));
+        ASSERT_TRUE(r.present);
+        EXPECT_FALSE(r.complete);
+    }
 }
 
 }  // namespace

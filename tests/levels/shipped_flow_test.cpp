@@ -21,10 +21,10 @@ TEST(ShippedFlowTest, FirstLevelRestartAndReturn) {
     LevelManager::isLevelChanging = false;
     Engine& e = world.engine();
     ASSERT_NE(e.LoadSceneNow("scenes/boot"), nullptr);
-    ASSERT_TRUE(world.StepUntil([&] { return e.GetSceneByPath("levels/test-level") != nullptr; }, 30));
+    ASSERT_TRUE(world.StepUntil([&] { return e.GetSceneByPath("levels/01-walk") != nullptr; }, 30));
     world.Step(3);
     LevelManager* lm = e.FindWithTag("LevelManager")->GetComponent<LevelManager>();
-    EXPECT_EQ(lm->GetId(), std::optional<std::string>("test-level"));
+    EXPECT_EQ(lm->GetId(), std::optional<std::string>("01-walk"));
     ASSERT_TRUE(Map::instance);
     const int water = CountElements(ObstacleType::None, EffectType::Water);
     const int solid = CountElements(ObstacleType::Solid, EffectType::None);
@@ -40,7 +40,7 @@ TEST(ShippedFlowTest, FirstLevelRestartAndReturn) {
     EXPECT_EQ(CountElements(ObstacleType::None, EffectType::Water), water);
     EXPECT_EQ(CountElements(ObstacleType::Solid, EffectType::None), solid);
     EXPECT_EQ(CountElements(ObstacleType::Player, EffectType::None), player);
-    EXPECT_EQ(e.activeScene()->path(), "levels/test-level");
+    EXPECT_EQ(e.activeScene()->path(), "levels/01-walk");
 
     lm->ReturnToWorldMap(true, false);
     ASSERT_TRUE(world.StepUntil([&] { return e.GetSceneByPath("scenes/level-common") == nullptr; }, 300));
@@ -48,7 +48,7 @@ TEST(ShippedFlowTest, FirstLevelRestartAndReturn) {
     EXPECT_EQ(e.GetSceneAt(1)->path(), "scenes/world-map");
     GameObject* root = e.FindWithTag("LevelNodes");
     ASSERT_NE(root, nullptr);
-    LevelNode* node = root->GetComponent<LevelNodeInfo>()->GetLevelNodeById("test-level");
+    LevelNode* node = root->GetComponent<LevelNodeInfo>()->GetLevelNodeById("01-walk");
     ASSERT_NE(node, nullptr) << "the start level's id names a world-map node";
     EXPECT_TRUE(node->isCompleted);
     EXPECT_TRUE(SaveLevels::SaveFileExists());

@@ -1,7 +1,9 @@
 // The game's own world map: every level on it and reachable, previews up to date, and a whole road from
 // a first boot through the first level to the map, the save file and the next boot.
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 #include "worldmap/level_node_transition_fx_data.h"
 #include "worldmap/level_thumbnail_setter.h"
 #include "worldmap/level_node_info.h"
+#include "worldmap/lock_node.h"
 #include "worldmap/thumbnail_painter.h"
 #include "worldmap/world_map.h"
 #include "worldmap/world_map_selector.h"
@@ -186,6 +189,73 @@ TEST_F(ShippedWorldMap, EverySpriteAndAnimationItNamesExists) {
     }
 }
 
+// The road of teaching levels, in the order they are played: a fresh map opens only the first, and each
+// win opens the next one (through its lock where a lock stands between them, given the Atoms).
+const char* const kRoad[] = {"01-walk", "02-climb",       "03-lift",       "04-beams",
+                             "05-panels", "06-gates",     "07-locks",      "08-pistons",
+                             "09-teleporters", "10-duplicator", "11-fireworks"};
+
+TEST_F(ShippedWorldMap, EachWinOnTheRoadOpensTheNextLevel) {
+    for (auto& n : info->GetLevelNodes())
+        EXPECT_EQ(n->isAccessible, n->id == kRoad[0]) << n->id << " on a fresh map";
+    for (size_t i = 0; i < std::size(kRoad); ++i) {
+        SCOPED_TRACE(kRoad[i]);
+        LevelNode* node = info->GetLevelNodeById(kRoad[i]);
+        ASSERT_NE(node, nullptr) << "the level has no node";
+        EXPECT_TRUE(Assets::Get().FileExists(node->scene.scenePath + ".scene"));
+        EXPECT_TRUE(node->HasCollectible()) << "every teaching level holds an Atom";
+        EXPECT_TRUE(node->isAccessible) << "not opened by the level before it";
+        LevelNode* next = i + 1 < std::size(kRoad) ? info->GetLevelNodeById(kRoad[i + 1]) : nullptr;
+        if (next) EXPECT_FALSE(next->isAccessible) << kRoad[i + 1] << " is open before its way is won";
+        node->isCompleted = true;
+        node->isCollectibleCollected = true;
+        info->UpdateAccessibilityAndVisuals();
+        if (next) EXPECT_TRUE(next->isAccessible) << kRoad[i + 1] << " stays shut after the win";
+    }
+}
+
+// Each lock on the road stays shut until enough Atoms are collected, wherever they came from, and then
+// passes the road on to the level behind it.
+TEST_F(ShippedWorldMap, EachLockOpensTheRoadOnceEnoughAtomsAreCollected) {
+    struct Case {
+        const char* lock;
+        int atoms;
+        const char* before;  // the last level short of the lock
+        const char* behind;  // the first level past it
+    };
+    const Case cases[] = {{"Lock 4", 4, "05-panels", "06-gates"}, {"Lock 7", 7, "08-pistons", "09-teleporters"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lock);
+        info->ResetNodeStates();
+        LockNode* lock = nullptr;
+        for (auto& l : info->GetLockNodes())
+            if (l->gameObject()->name() == c.lock) lock = l.get();
+        ASSERT_NE(lock, nullptr) << "no such lock on the map";
+        EXPECT_EQ(lock->atomRequirement, c.atoms);
+        // Every level up to the lock won, but none of their Atoms taken.
+        for (const char* id : kRoad) {
+            info->GetLevelNodeById(id)->isCompleted = true;
+            if (std::string(id) == c.before) break;
+        }
+        LevelNode* behind = info->GetLevelNodeById(c.behind);
+        ASSERT_NE(behind, nullptr);
+        for (int atoms = 0; atoms <= c.atoms; ++atoms) {
+            SCOPED_TRACE(std::to_string(atoms) + " Atoms");
+            int taken = 0;
+            for (const char* id : kRoad) {
+                LevelNode* n = info->GetLevelNodeById(id);
+                n->isCollectibleCollected = n->isCompleted && taken < atoms;
+                taken += n->isCollectibleCollected;
+            }
+            ASSERT_EQ(taken, atoms) << "not enough Atoms before the lock to open it";
+            info->UpdateAccessibilityAndVisuals();
+            EXPECT_EQ(info->GetCollectedAtoms(), atoms);
+            EXPECT_EQ(lock->isOpen, atoms >= c.atoms);
+            EXPECT_EQ(behind->isAccessible, atoms >= c.atoms);
+        }
+    }
+}
+
 std::vector<std::string> Keys(const Json& o) {
     std::vector<std::string> k;
     for (auto& [key, v] : o.items()) k.push_back(key);
@@ -201,10 +271,10 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
 
     // A first boot goes straight into the start level.
     ASSERT_NE(e.LoadSceneNow("scenes/boot"), nullptr);
-    ASSERT_TRUE(world.StepUntil([&] { return loaded("levels/test-level"); }, 30));
+    ASSERT_TRUE(world.StepUntil([&] { return loaded("levels/01-walk"); }, 30));
     world.Step(3);
     auto* lm = e.FindWithTag("LevelManager")->GetComponent<LevelManager>();
-    EXPECT_EQ(lm->GetId(), std::optional<std::string>("test-level"));
+    EXPECT_EQ(lm->GetId(), std::optional<std::string>("01-walk"));
     EXPECT_FALSE(SaveLevels::SaveFileExists());
 
     // Winning it returns to the map, which marks and saves the node.
@@ -220,14 +290,14 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
     // The won level, and the neighbours its completion revealed (not completed).
     const Json* won = nullptr;
     for (const Json& l : save["levels"]) {
-        if (l["id"] == "test-level") won = &l;
+        if (l["id"] == "01-walk") won = &l;
         else EXPECT_EQ(l["isCompleted"], false) << l.dump();
     }
     ASSERT_NE(won, nullptr) << save.dump();
     const Json& level = *won;
     EXPECT_EQ(Keys(level), (std::vector<std::string>{"id", "version", "accessibilityTransitionPlayed", "isCompleted",
                                                      "isCollectibleCollected"}));
-    EXPECT_EQ(level["id"], "test-level");
+    EXPECT_EQ(level["id"], "01-walk");
     EXPECT_EQ(level["version"], 1.0);
     EXPECT_EQ(level["accessibilityTransitionPlayed"], true);
     EXPECT_EQ(level["isCompleted"], true);
@@ -235,11 +305,11 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
     EXPECT_FALSE(Storage::Exists(SaveLevels::GetSavePath(2))) << "one save on the way back";
 
     // The node plays its completion and settles.
-    LevelNode* node = e.FindWithTag("LevelNodes")->GetComponent<LevelNodeInfo>()->GetLevelNodeById("test-level");
+    LevelNode* node = e.FindWithTag("LevelNodes")->GetComponent<LevelNodeInfo>()->GetLevelNodeById("01-walk");
     ASSERT_NE(node, nullptr);
     ASSERT_TRUE(world.StepUntil([] { return !LevelNode::isTransitionPlaying; }, 300));
     world.Step(2);
-    EXPECT_EQ(node->shownSprite().name, "worldmap/node/completed/no-atom");
+    EXPECT_EQ(node->shownSprite().name, "worldmap/node/completed");
     EXPECT_FALSE(node->isCompletedTransition);
 
     // The next run: the boot opens the map, with the node as it was left.
@@ -252,18 +322,18 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
     world.Step(30);
     ASSERT_TRUE(loaded("scenes/world-map"));
     EXPECT_FALSE(loaded("scenes/level-common"));
-    node = e.FindWithTag("LevelNodes")->GetComponent<LevelNodeInfo>()->GetLevelNodeById("test-level");
+    node = e.FindWithTag("LevelNodes")->GetComponent<LevelNodeInfo>()->GetLevelNodeById("01-walk");
     EXPECT_TRUE(node->isCompleted);
     EXPECT_FALSE(node->isCompletedTransition) << "no reveal again";
-    EXPECT_EQ(e.FindByName("Caption")->GetComponent<TextLabel>()->text.substr(0, 10), "Test Level");
+    EXPECT_EQ(e.FindByName("Caption")->GetComponent<TextLabel>()->text.substr(0, 11), "First Steps");
 
     // And the map starts the level again.
     WorldMap::instance->GetComponent<WorldMapSelector>()->StartSelected(false);
     ASSERT_TRUE(world.StepUntil([&] { return !loaded("scenes/world-map"); }, 120));
-    EXPECT_EQ(e.activeScene()->path(), "levels/test-level");
+    EXPECT_EQ(e.activeScene()->path(), "levels/01-walk");
     lm = e.FindWithTag("LevelManager")->GetComponent<LevelManager>();
-    EXPECT_EQ(lm->GetId(), std::optional<std::string>("test-level"));
-    EXPECT_EQ(lm->GetLevelName(), std::optional<std::string>("Test Level"));
+    EXPECT_EQ(lm->GetId(), std::optional<std::string>("01-walk"));
+    EXPECT_EQ(lm->GetLevelName(), std::optional<std::string>("First Steps"));
     for (auto& m : Log::History()) EXPECT_NE(m.type, LogType::Error) << m.text;
     ResetStatics();
 }

@@ -1,0 +1,212 @@
+// The teleporter, duplicator and firework levels played by the real game binary with scripted input: the
+// solution takes the Atom and ends the level at its exit, the mechanism does the step the robot cannot do
+// alone, and walking about without it never reaches the exit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "core/json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScripts = fs::path(PELLIMOR_SOURCE_ASSETS).parent_path() / "tests/content/scripts";
+
+// What the level manager knows about the run: whether the exit ended the level, and with the Atom.
+struct Result {
+    bool managerPresent = false;
+    bool complete = false;
+    bool collected = false;
+};
+
+class MechanismLevelsB : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / (std::string("pellimor-levels-b-") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Plays the level for that many frames with the script (empty: no input) and returns the dump.
+    pel::Json Play(const std::string& level, const std::string& script, int frames) {
+        fs::path dump = dir / ("dump-" + std::to_string(frames) + ".json");
+        fs::remove_all(dir / "data");
+        std::string cmd = std::string("\"") + PELLIMOR_BINARY + "\" --headless --level levels/" + level +
+                          " --frames " + std::to_string(frames) + " --data-dir \"" + (dir / "data").string() +
+                          "\" --dump \"" + dump.string() + "\"";
+        if (!script.empty()) cmd += " --input \"" + (kScripts / script).string() + "\"";
+        cmd += " > \"" + (dir / "log.txt").string() + "\" 2>&1";
+        int status = std::system(cmd.c_str());
+        EXPECT_EQ(status, 0) << cmd;
+        std::ifstream in(dump);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        pel::Json j;
+        std::string error;
+        EXPECT_TRUE(pel::ParseJson(ss.str(), j, error)) << error;
+        return j;
+    }
+
+    static const pel::Json* Object(const pel::Json& dump, const std::string& name) {
+        for (auto& o : dump["objects"])
+            if (o["name"] == name) return &o;
+        return nullptr;
+    }
+    static const pel::Json* Fields(const pel::Json& dump, const std::string& name, const std::string& type) {
+        const pel::Json* o = Object(dump, name);
+        if (!o) return nullptr;
+        for (auto& c : (*o)["components"])
+            if (c["type"] == type) return &c["fields"];
+        return nullptr;
+    }
+
+    static Result ResultOf(const pel::Json& dump) {
+        Result r;
+        const pel::Json* lm = Fields(dump, "Level Manager", "LevelManager");
+        if (!lm) return r;
+        r.managerPresent = true;
+        r.complete = (*lm)["isCurrentLevelComplete"].get<bool>();
+        r.collected = (*lm)["isCurrentCollictibleCollected"].get<bool>();
+        return r;
+    }
+
+    static std::vector<std::string> ScenePaths(const pel::Json& dump) {
+        std::vector<std::string> paths;
+        for (auto& s : dump["scenes"]) paths.push_back(s["path"].get<std::string>());
+        return paths;
+    }
+
+    static std::pair<float, float> RobotAt(const pel::Json& dump) {
+        const pel::Json* o = Object(dump, "Player");
+        EXPECT_NE(o, nullptr) << "the robot is missing from the dump";
+        if (!o) return {0, 0};
+        return {(*o)["position"][0].get<float>(), (*o)["position"][1].get<float>()};
+    }
+
+    // The map cells of every registered block with that name, in scene order (a clone keeps its
+    // prototype's name).
+    static std::vector<std::pair<int, int>> CellsOf(const pel::Json& dump, const std::string& name) {
+        std::vector<std::pair<int, int>> cells;
+        for (auto& o : dump["objects"]) {
+            if (o["name"] != name) continue;
+            for (auto& c : o["components"])
+                if (c["type"] == "BlockMapElementHandler" && c["fields"]["element"].is_array())
+                    cells.emplace_back(c["fields"]["element"][0].get<int>(), c["fields"]["element"][1].get<int>());
+        }
+        return cells;
+    }
+};
+
+// Each solution ends the level at the exit with the Atom taken, and the game goes back to the world map.
+TEST_F(MechanismLevelsB, EachSolutionTakesTheAtomAndLeavesByTheExit) {
+    struct Case {
+        const char* level;
+        const char* script;
+        int atExit;   // a little after the robot has reached the exit, while the level manager is still there
+        int onMap;    // once the way back to the map is over
+    };
+    const Case cases[] = {
+        {"09-teleporters", "09-teleporters.input", 350, 470},
+        {"10-duplicator", "10-duplicator.input", 825, 945},
+        {"11-fireworks", "11-fireworks.input", 460, 580},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        pel::Json before = Play(c.level, c.script, c.atExit - 60);
+        EXPECT_FALSE(ResultOf(before).complete) << "the level ends later than the script expects";
+
+        pel::Json atExit = Play(c.level, c.script, c.atExit);
+        Result r = ResultOf(atExit);
+        ASSERT_TRUE(r.managerPresent);
+        EXPECT_TRUE(r.complete) << "the exit was not reached";
+        EXPECT_TRUE(r.collected) << "the Atom was not taken on the way";
+        const pel::Json* exit = Fields(atExit, "Exit", "LevelExitBehaviour");
+        ASSERT_NE(exit, nullptr);
+        EXPECT_TRUE((*exit)["isCollectibleCollected"].get<bool>());
+
+        pel::Json later = Play(c.level, c.script, c.onMap);
+        EXPECT_EQ(ScenePaths(later), (std::vector<std::string>{"scenes/boot", "scenes/world-map"}));
+        for (auto& m : later["log"]) EXPECT_NE(m["type"], "Error") << m["text"];
+    }
+}
+
+// Standing still or walking off in either direction never ends a level: each needs its mechanism.
+TEST_F(MechanismLevelsB, WithoutTheMechanismTheExitIsOutOfReach) {
+    struct Case {
+        const char* level;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"09-teleporters", ""},
+        {"09-teleporters", "walk-right.input"},  // into the dividing wall
+        {"10-duplicator", ""},
+        {"10-duplicator", "walk-right.input"},   // over the crate and through the blank, to the wall
+        {"10-duplicator", "walk-left.input"},
+        {"11-fireworks", ""},
+        {"11-fireworks", "walk-right.input"},    // into the dip, below the plugged step
+        {"11-fireworks", "walk-left.input"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " / " + (*c.script ? c.script : "no input"));
+        pel::Json d = Play(c.level, c.script, 600);
+        Result r = ResultOf(d);
+        ASSERT_TRUE(r.managerPresent);
+        EXPECT_FALSE(r.complete);
+        EXPECT_FALSE(r.collected);
+        EXPECT_EQ(ScenePaths(d).back(), std::string("levels/") + c.level);
+    }
+}
+
+// 09-teleporters: the walk left ends in the right-hand room, which no walking reaches.
+TEST_F(MechanismLevelsB, TheTeleporterCarriesTheRobotPastTheWall) {
+    auto [x, y] = RobotAt(Play("09-teleporters", "09-teleporters.input", 40));
+    EXPECT_LT(x, 0.f) << "starts left of the wall";
+    std::tie(x, y) = RobotAt(Play("09-teleporters", "09-teleporters.input", 160));
+    EXPECT_GT(x, 1.f) << "arrived beside the right-hand teleporter";
+    EXPECT_NEAR(y, -4.95, 0.1) << "on the floor of the partner's cell";
+}
+
+// 10-duplicator: the crate on the pad puts a copy on each blank, at the feet of both walls, and the crate
+// itself stays on the pad.
+TEST_F(MechanismLevelsB, TheCrateOnThePadCopiesItselfOntoBothBlanks) {
+    pel::Json start = Play("10-duplicator", "", 5);
+    EXPECT_EQ(CellsOf(start, "Crate"), (std::vector<std::pair<int, int>>{{-4, -4}}));
+    EXPECT_EQ(CellsOf(start, "Blank Right"), (std::vector<std::pair<int, int>>{{8, -4}}));
+    EXPECT_EQ(CellsOf(start, "Blank Left"), (std::vector<std::pair<int, int>>{{-12, -4}}));
+
+    pel::Json cloned = Play("10-duplicator", "10-duplicator.input", 190);
+    const pel::Json* dup = Fields(cloned, "Duplicator", "DuplicatorBehaviour");
+    ASSERT_NE(dup, nullptr);
+    EXPECT_EQ((*dup)["state"], "CLONES_DONE");
+    EXPECT_EQ(CellsOf(cloned, "Crate"), (std::vector<std::pair<int, int>>{{2, -4}, {8, -4}, {-12, -4}}));
+    EXPECT_TRUE(CellsOf(cloned, "Blank Right").empty()) << "a blank leaves the map while its copy stands";
+    EXPECT_TRUE(CellsOf(cloned, "Blank Left").empty());
+}
+
+// 11-fireworks: the rocket from the firework put down facing right knocks the crate off the step into the
+// cell beside it; the firework stays where it was put.
+TEST_F(MechanismLevelsB, TheRocketKnocksTheCrateOffTheStep) {
+    pel::Json start = Play("11-fireworks", "", 5);
+    EXPECT_EQ(CellsOf(start, "Crate"), (std::vector<std::pair<int, int>>{{4, -2}}));
+
+    pel::Json pushed = Play("11-fireworks", "11-fireworks.input", 220);
+    EXPECT_EQ(CellsOf(pushed, "Crate"), (std::vector<std::pair<int, int>>{{6, -2}}));
+    EXPECT_EQ(CellsOf(pushed, "Firework"), (std::vector<std::pair<int, int>>{{-2, -2}}));
+    const pel::Json* fw = Fields(pushed, "Firework", "MovableBlock");
+    ASSERT_NE(fw, nullptr);
+    EXPECT_EQ((*fw)["dir"], "Right");
+}
+
+}  // namespace
