@@ -60,6 +60,17 @@ void Stop(const Ref<ParticleEmitter>& ps) {
     if (ParticleEmitter* p = ps.get(); p && p->isPlaying()) p->Stop();
 }
 
+// The splash and the hum sit under the turning emitter; most frames they are already in place, and
+// leaving them be spares working the hierarchy back to a local position.
+void MoveTo(GameObject* o, float x, float y) {
+    const Vec3 now = o->position();
+    if (now.x != x || now.y != y) o->SetPosition({x, y, now.z});
+}
+void MoveTo(GameObject* o, float x, float y, float z) {
+    const Vec3 now = o->position();
+    if (now.x != x || now.y != y || now.z != z) o->SetPosition({x, y, z});
+}
+
 void TrimParticles(ParticleEmitter* ps, Vec3 reference, float range) {
     if (!ps) return;
     // Measured in the plane of the grid: z is only the draw depth of the emitter.
@@ -173,11 +184,8 @@ void BeamBehaviour::OnUpdate() {
 
     if (on && (beamPSLength > 0 || shortened || activatesBeamable)) {
         if (shortened || isHit || activatesBeamable) {
-            if (ParticleEmitter* hit = beamHitPS.get()) {
-                const float z = hit->gameObject()->position().z;
-                hit->gameObject()->SetPosition(
-                    {float(hitPos.x) - float(dir.x) * 0.25f, float(hitPos.y) - float(dir.y) * 0.25f, z});
-            }
+            if (ParticleEmitter* hit = beamHitPS.get()) MoveTo(hit->gameObject(), float(hitPos.x) - float(dir.x) * 0.25f,
+                                                                float(hitPos.y) - float(dir.y) * 0.25f);
             beamPSLength += 0.5f;
             Start(beamHitPS);
         } else {
@@ -188,7 +196,7 @@ void BeamBehaviour::OnUpdate() {
             if (GameObject* seg = beamVFXSprites[k].get()) seg->SetActive(shown > float(k));
         SetVolume(true);
         if (SoundSource* s = beamSound.get())
-            s->gameObject()->SetPosition({float(start.x + hitPos.x) * 0.5f, float(start.y + hitPos.y) * 0.5f, 0});
+            MoveTo(s->gameObject(), float(start.x + hitPos.x) * 0.5f, float(start.y + hitPos.y) * 0.5f, 0.f);
         if (ParticleEmitter* stream = beamPS.get(); stream && !stream->isPlaying()) {
             stream->Play();
             Start(sprayPS);
@@ -216,10 +224,12 @@ void BeamBehaviour::UpdateBeam(Vec2i dir, Vec2i startPos) {
             hitPos += dir * step;
             // The cell as it is now: a push below moves the block's element on at once, but the beam still
             // stops at the block's old cell this frame and follows it on the next.
+            // The walk stays on cell centres, so the cell is looked up by its key as it is.
             cellScratch_.clear();
-            for (const MapElementRef& e : map->GetMapElementsAt(hitPos))
-                for (ObstacleType t : obstacleTypes)
-                    if (e->obstacleType == t) cellScratch_.push_back(e.get());
+            if (const Map::ElementList* cell = map->mapElements.Find(hitPos))
+                for (const MapElementRef& e : *cell)
+                    for (ObstacleType t : obstacleTypes)
+                        if (e->obstacleType == t) cellScratch_.push_back(e.get());
             for (MapElement* e : cellScratch_) {
                 GameObject* src = e->source.get();
                 // This beam's own marks of the last frame are still in place: they are not in its way.
