@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "blocks/duplicator_behaviour.h"
+#include "blocks/piston_behaviour.h"
 #include "blocks/teleporter_behaviour.h"
 #include "core/engine.h"
 #include "environment/line_segments.h"
@@ -244,6 +245,26 @@ TEST(Duplicator, ACopiedTeleporterPairsUpOnlyWhenThereAreTwoCopies) {
             for (auto* c : t) EXPECT_EQ(c->target.get(), c);
         }
     }
+}
+
+TEST(Duplicator, ACopiedPistonIsSwitchedOnTheFrameAfterItAppearsAndExtends) {
+    // The prototype piston on the pad is off; its copies face right into free cells.
+    MechWorldOptions o;
+    o.extra = "instance templates/blocks/piston as Proto\n  at (8, 2)\n  component MovableBlock\n    dir = Right\n";
+    MechWorld w({"#............#", "#............#", "#R.o...o.D...#", "##############"}, o);
+    Dup dup(w);
+    ASSERT_FALSE(w.Get<PistonBehaviour>("Proto")->isActivated);
+    ASSERT_TRUE(w.RunUntil([&] { return !dup.d->clones.empty() && dup.Clone(0); }, 120));
+    auto* piston = dup.Clone(0)->GetComponent<PistonBehaviour>();
+    ASSERT_NE(piston, nullptr);
+    EXPECT_FALSE(piston->isActivated) << "off on the frame it appears, like its prototype";
+    w.Frame();
+    EXPECT_TRUE(piston->isActivated) << "switched on one frame later";
+    const Vec2i front = Utils::SnapToGridInt(piston->block->targetPos) + Vec2i(2, 0);
+    ASSERT_TRUE(w.RunUntil([&] { return piston->isExtended; }, 30));
+    ASSERT_TRUE(piston->GetExtenderElement());
+    EXPECT_EQ(w.map->GetMapElementPos(piston->GetExtenderElement()), front);
+    EXPECT_FALSE(w.Get<PistonBehaviour>("Proto")->isActivated) << "the prototype stays off";
 }
 
 TEST(Duplicator, DestroyBlanksTakesTheBlanksAndTheLines) {

@@ -23,7 +23,7 @@ std::string ReadShipped(const std::string& relative) {
 const char* kShippedTemplates[] = {
     "templates/blocks/teleporter", "templates/blocks/blank",     "templates/blocks/duplicator",
     "templates/blocks/collectible", "templates/blocks/exit",     "templates/blocks/firework",
-    "templates/effects/rocket",     "templates/effects/explosion",
+    "templates/effects/rocket",     "templates/effects/explosion",  "templates/blocks/piston",
 };
 
 std::string Boot() {
