@@ -39,12 +39,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Plays the level for that many frames with the script (empty: no input) and returns the dump.
-    pel::Json Play(const std::string& level, const std::string& script, int frames) {
+    // Plays the level for that many frames with the script (empty: no input) and returns the dump. The
+    // seed drives the game's random numbers (the scatter of a rocket's flight, among others).
+    pel::Json Play(const std::string& level, const std::string& script, int frames, int seed = 1) {
         fs::path dump = dir / ("dump-" + std::to_string(frames) + ".json");
         fs::remove_all(dir / "data");
         std::string cmd = std::string("\"") + PELLIMOR_BINARY + "\" --headless --level levels/" + level +
-                          " --frames " + std::to_string(frames) + " --data-dir \"" + (dir / "data").string() +
+                          " --frames " + std::to_string(frames) + " --seed " + std::to_string(seed) +
+                          " --data-dir \"" + (dir / "data").string() +
                           "\" --dump \"" + dump.string() + "\"";
         if (!script.empty()) cmd += " --input \"" + (kScripts / script).string() + "\"";
         cmd += " > \"" + (dir / "log.txt").string() + "\" 2>&1";
@@ -195,18 +197,22 @@ TEST_F(MechanismLevelsB, TheCrateOnThePadCopiesItselfOntoBothBlanks) {
     EXPECT_TRUE(CellsOf(cloned, "Blank Left").empty());
 }
 
-// 11-fireworks: the rocket from the firework put down facing right knocks the crate off the step into the
-// cell beside it; the firework stays where it was put.
+// 11-fireworks: the rocket from the firework put down facing right over the dip knocks the crate off the
+// step into the cell beside it, however its flight happens to scatter; the firework stays where it was
+// put.
 TEST_F(MechanismLevelsB, TheRocketKnocksTheCrateOffTheStep) {
     pel::Json start = Play("11-fireworks", "", 5);
     EXPECT_EQ(CellsOf(start, "Crate"), (std::vector<std::pair<int, int>>{{4, -2}}));
 
-    pel::Json pushed = Play("11-fireworks", "11-fireworks.input", 220);
-    EXPECT_EQ(CellsOf(pushed, "Crate"), (std::vector<std::pair<int, int>>{{6, -2}}));
-    EXPECT_EQ(CellsOf(pushed, "Firework"), (std::vector<std::pair<int, int>>{{-2, -2}}));
-    const pel::Json* fw = Fields(pushed, "Firework", "MovableBlock");
-    ASSERT_NE(fw, nullptr);
-    EXPECT_EQ((*fw)["dir"], "Right");
+    for (int seed : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        pel::Json pushed = Play("11-fireworks", "11-fireworks.input", 220, seed);
+        EXPECT_EQ(CellsOf(pushed, "Crate"), (std::vector<std::pair<int, int>>{{6, -2}}));
+        EXPECT_EQ(CellsOf(pushed, "Firework"), (std::vector<std::pair<int, int>>{{0, -2}}));
+        const pel::Json* fw = Fields(pushed, "Firework", "MovableBlock");
+        ASSERT_NE(fw, nullptr);
+        EXPECT_EQ((*fw)["dir"], "Right");
+    }
 }
 
 }  // namespace
