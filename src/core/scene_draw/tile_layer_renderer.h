@@ -4,6 +4,10 @@
 // such frame, the sprite the name itself spells out ("blocks/basic"). A name neither way finds draws a
 // magenta placeholder tile and is reported once.
 //
+// Edge-matched kinds: when the sheet has no frame of the bare name but has all sixteen "name/URDL" frames
+// (digits up, right, down, left; 1 where the same kind goes on across that side), each tile draws the
+// variant that matches its neighbours in the layer, so a block of "ground" gets its rims and corners.
+//
 // A layer without this component draws from the "tiles" sheet, untinted, at sorting order 0.
 #include <string>
 
