@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,12 +39,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Plays the level for that many frames with the script (empty: no input) and returns the dump.
+    // Plays the level for that many frames with the script (empty: no input) and returns the dump. With
+    // no level the game boots as a player starts it.
     pel::Json Play(const std::string& level, const std::string& script, int frames) {
         fs::path dump = dir / ("dump-" + std::to_string(frames) + ".json");
-        std::string cmd = std::string("\"") + PELLIMOR_BINARY + "\" --headless --level levels/" + level +
-                          " --frames " + std::to_string(frames) + " --data-dir \"" + (dir / "data").string() +
-                          "\" --dump \"" + dump.string() + "\"";
+        std::string cmd = std::string("\"") + PELLIMOR_BINARY + "\" --headless" +
+                          (level.empty() ? std::string() : " --level levels/" + level) + " --frames " +
+                          std::to_string(frames) + " --data-dir \"" + (dir / "data").string() + "\" --dump \"" +
+                          dump.string() + "\"";
         if (!script.empty()) cmd += " --input \"" + (kScripts / script).string() + "\"";
         cmd += " > \"" + (dir / "log.txt").string() + "\" 2>&1";
         int status = std::system(cmd.c_str());
@@ -243,6 +246,34 @@ TEST_F(TeachingLevels, WalkingOnDoesNotReachTheExitOfTheWalkOrTheLiftLevel) {
         ASSERT_TRUE(r.present);
         EXPECT_FALSE(r.complete);
     }
+}
+
+// A first boot opens First Steps as the map's level; walking it to the exit returns to the world map,
+// which saves the level as won with its Atom and opens the next level on the road.
+TEST_F(TeachingLevels, AFirstBootPlaysFirstStepsAndItsExitIsRecordedOnTheMap) {
+    pel::Json first = Play("", "", 10);
+    EXPECT_EQ(ScenePaths(first), (std::vector<std::string>{"scenes/boot", "scenes/level-common", "levels/01-walk"}));
+
+    pel::Json onMap = Play("", "01-walk-exit.input", 700);
+    EXPECT_EQ(ScenePaths(onMap), (std::vector<std::string>{"scenes/boot", "scenes/world-map"}));
+    std::ifstream in(dir / "data/save1.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    pel::Json save;
+    std::string error;
+    ASSERT_TRUE(pel::ParseJson(ss.str(), save, error)) << error;
+    std::map<std::string, const pel::Json*> levels;
+    for (auto& l : save["levels"]) levels[l["id"].get<std::string>()] = &l;
+    ASSERT_TRUE(levels.count("01-walk")) << save.dump();
+    EXPECT_EQ((*levels["01-walk"])["isCompleted"], true);
+    EXPECT_EQ((*levels["01-walk"])["isCollectibleCollected"], true);
+    const pel::Json* next = nullptr;
+    for (auto& o : onMap["objects"])
+        for (auto& c : o["components"])
+            if (c["type"] == "LevelNode" && c["fields"]["id"] == "02-climb") next = &c["fields"];
+    ASSERT_NE(next, nullptr) << "no node for the next level on the map";
+    EXPECT_EQ((*next)["isAccessible"], true) << "the next level is not opened";
+    for (auto& m : onMap["log"]) EXPECT_NE(m["type"], "Error") << m["text"];
 }
 
 }  // namespace
