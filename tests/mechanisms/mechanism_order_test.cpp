@@ -134,7 +134,8 @@ struct LevelRun {
     int frames;
 };
 
-// A shipped level joins with one line: {"levels/NAME", ShippedScript("NAME.input"), frames}.
+// A shipped level joins with one line: {"levels/NAME", ShippedScript("NAME.input"), frames}, where the
+// frame count is a moment when everything has come to rest (a robot still walking shows every frame of lag).
 [[maybe_unused]] std::string ShippedScript(const std::string& name) {
     std::ifstream in(fs::path(PELLIMOR_SOURCE_ASSETS).parent_path() / "tests/content/scripts" / name);
     std::stringstream s;
@@ -145,6 +146,16 @@ struct LevelRun {
 const std::vector<LevelRun>& Levels() {
     static const std::vector<LevelRun> levels = {
         {"levels/mechanism-order", kWalkOntoPanel, 400},
+        {"levels/04-beams", ShippedScript("04-beams.input"), 700},
+        {"levels/05-panels", ShippedScript("05-panels.input"), 800},
+        {"levels/06-gates", ShippedScript("06-gates.input"), 900},
+        {"levels/07-locks", ShippedScript("07-locks.input"), 1100},
+        {"levels/08-pistons", ShippedScript("08-pistons.input"), 700},
+        // Trigger, teleporter and robot may each see the one before a frame late, so the robot can leave
+        // the far teleporter a frame or two apart in the two orders and walks on that much behind: the
+        // level is compared once the robot has reached the exit and the world map is back.
+        {"levels/09-teleporters", ShippedScript("09-teleporters.input"), 470},
+        {"levels/10-duplicator", ShippedScript("10-duplicator.input"), 825},
     };
     return levels;
 }
