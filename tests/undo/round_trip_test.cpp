@@ -4,8 +4,14 @@
 // robot stands where it stood then. A new level with its script is one more line in the table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "core/input/input_script.h"
+#include "grid/utils.h"
+#include "levels/level_manager.h"
 #include "player/carry.h"
 #include "undo/rewind.h"
 #include "undo/undo_session.h"
@@ -13,12 +19,12 @@
 namespace pel::test {
 namespace {
 
-enum class First { Nothing, Lift, Atom };
+enum class First { Nothing, Lift, Atom, Either };
 
 struct RoundTrip {
     const char* level;
-    const char* script;
-    int frames;        // how long the script plays
+    const char* script;  // the script's text, or "file:NAME" for a playthrough in tests/content/scripts
+    int frames;          // how long the script plays; 0: a playthrough, stopped a step short of the exit
     First first;       // what takes the first snapshot
     int minSnapshots;  // the script takes at least this many, so the undo has work to do
 };
@@ -50,7 +56,36 @@ const RoundTrip kRoundTrips[] = {
     // The stairs, the gap with the Atom, and out onto the far shelf.
     {"02-climb", "10 Horizontal=1\n400 Horizontal=0\n", 420, First::Atom, 1},
     {"03-lift", kLiftThreeTimes, 360, First::Lift, 3},
+    // The mechanism levels: their playthroughs, up to the step before the exit.
+    {"04-beams", "file:04-beams.input", 0, First::Either, 1},
+    {"05-panels", "file:05-panels.input", 0, First::Either, 1},
+    {"06-gates", "file:06-gates.input", 0, First::Either, 1},
+    {"07-locks", "file:07-locks.input", 0, First::Either, 1},
+    // Solved by walking alone (a panel fires the piston; the teleporters carry the robot): no undo step,
+    // so Undo is refused and leaves the level as the walk left it.
+    {"08-pistons", "file:08-pistons.input", 0, First::Nothing, 0},
+    {"09-teleporters", "file:09-teleporters.input", 0, First::Nothing, 0},
+    {"10-duplicator", "file:10-duplicator.input", 0, First::Either, 1},
+    {"11-fireworks", "file:11-fireworks.input", 0, First::Either, 1},
 };
+
+std::string ScriptText(const std::string& script) {
+    if (script.rfind("file:", 0) != 0) return script;
+    std::ifstream in(std::string(PELLIMOR_SOURCE_ASSETS) + "/../tests/content/scripts/" + script.substr(5));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Whether the robot stands within one cell of the exit on its row: a playthrough stops there, before
+// walking in ends the level.
+bool NextToTheExit(UndoSession& s) {
+    GameObject* exit = s.Find("Exit");
+    if (!exit) return false;
+    const Vec2i e = Utils::SnapToGridInt(exit->position());
+    const Vec2i r = s.StandingCell();
+    return r.y == e.y && std::abs(r.x - e.x) <= 2;
+}
 
 class UndoRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
@@ -64,10 +99,14 @@ TEST_P(UndoRoundTrip, UndoingEverythingPutsTheLevelBack) {
     Json reference = BlocksAndMechanisms(s.Dump());
     RobotState robotThen = s.Robot();
 
-    s.PlayScript(c.script);
+    const std::string text = ScriptText(c.script);
+    ASSERT_FALSE(text.empty()) << "no script " << c.script;
+    s.PlayScript(text);
+    const int frames = c.frames > 0 ? c.frames : int(s.session().input().script()->lastFrame() - s.session().framesRun());
     size_t most = 0;
     First seen = First::Nothing;
-    for (int i = 0; i < c.frames; ++i) {
+    for (int i = 0; i < frames; ++i) {
+        if (c.frames == 0 && NextToTheExit(s)) break;
         const size_t before = s.rewind()->savedStates.size();
         // Only a "Use" press lifts, so the level before the first lift is needed only on such frames.
         const Json blocksBefore = before == 0 && s.ScriptPresses(Action::Use) ? BlocksAndMechanisms(s.Dump()) : Json();
@@ -83,9 +122,17 @@ TEST_P(UndoRoundTrip, UndoingEverythingPutsTheLevelBack) {
         }
         most = std::max(most, now);
     }
+    s.session().input().SetScript(nullptr);
+    s.Hold(0);
     s.Frames(30);
+    ASSERT_FALSE(LevelManager::isLevelChanging) << "the script ended the level";
     const size_t pushed = s.rewind()->savedStates.size();
-    EXPECT_EQ(seen, c.first) << "the script no longer starts the history the way the table says";
+    if (seen == First::Nothing) reference = BlocksAndMechanisms(s.Dump());  // nothing to go back to
+    if (c.first == First::Either) {
+        EXPECT_NE(seen, First::Nothing);
+    } else {
+        EXPECT_EQ(seen, c.first) << "the script no longer starts the history the way the table says";
+    }
     EXPECT_EQ(pushed, most) << "nothing but an undo takes a snapshot away";
     EXPECT_GE(int(pushed), c.minSnapshots) << "the script takes fewer snapshots than it should";
     EXPECT_EQ(Rewind::canRewind, pushed > 0);
