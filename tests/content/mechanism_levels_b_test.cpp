@@ -2,6 +2,7 @@
 // solution takes the Atom and ends the level at its exit, the mechanism does the step the robot cannot do
 // alone, and walking about without it never reaches the exit.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,9 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("pellimor-levels-b-") + info->name());
+        // The process id keeps two test runs on one machine out of each other's folders.
+        dir = fs::temp_directory_path() /
+              (std::string("pellimor-levels-b-") + info->name() + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

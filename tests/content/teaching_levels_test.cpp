@@ -2,6 +2,7 @@
 // the way a player would judge them: where the robot ends up, what it stands on, where the crate lies,
 // and whether the level ended at its exit with the Atom.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,9 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("pellimor-content-") + info->name());
+        // The process id keeps two test runs on one machine out of each other's folders.
+        dir = fs::temp_directory_path() /
+              (std::string("pellimor-content-") + info->name() + "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -1,5 +1,6 @@
 // Click-to-move as played: in pointer mode a click on a cell walks the robot there along its dots, a
 // click on the interface is left to the interface, and the directional controls take the robot back.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,35 @@ TEST_F(ClickToMoveTest, HoldingADirectionTakesTheRobotBackByHand) {
     w.Run(0.3f, kDt);
     EXPECT_LT(w.Feet().x, x - 1) << "walking left by hand";
     EXPECT_TRUE(path->steps.empty());
+}
+
+TEST(ClickToMoveFallTest, ARouteStraightDownFallsCentredWithoutDrifting) {
+    PlayWorld w(
+        {
+            "#.R.......#",  // y 10: the robot at (-6, 10) on a shelf that ends at x -2
+            "#####.....#",  // y 8
+            "#####.....#",  // y 6
+            "#####.....#",  // y 4
+            "#####.....#",  // y 2
+            "###########",  // y 0
+        },
+        {-10, 10}, {}, CameraAndPool());
+    PlayerInput::inputMode = PlayerInput::InputMode::MOUSE;
+    w.Frames(3, kDt);
+    auto* path = w.player->GetComponent<ClickToMove>();
+    path->SetTarget({0, 2});
+    ASSERT_EQ(path->steps.size(), 8u);
+    float maxX = -100;
+    for (int i = 0; i < 300 && w.movement->centerGridPos != Vec2i(0, 2); ++i) {
+        w.Frame(kDt);
+        maxX = std::max(maxX, w.Feet().x);
+    }
+    EXPECT_EQ(w.movement->centerGridPos, Vec2i(0, 2));
+    // Drops in from the left edge of the column and is held there or nudged towards its middle; walking
+    // on during the fall would carry it past the middle.
+    EXPECT_LT(maxX, 0.3f);
+    w.Run(0.5f, kDt);
+    EXPECT_NEAR(w.Feet().x, 0, 0.3f);
 }
 
 }  // namespace
