@@ -2,7 +2,6 @@
 // solution takes the Atom and ends the level at its exit, the mechanism does the step the robot cannot do
 // alone, and walking about without it never reaches the exit.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/json.h"
 

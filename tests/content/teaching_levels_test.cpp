@@ -2,7 +2,6 @@
 // the way a player would judge them: where the robot ends up, what it stands on, where the crate lies,
 // and whether the level ended at its exit with the Atom.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/json.h"
 
