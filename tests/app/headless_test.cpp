@@ -258,6 +258,22 @@ TEST_F(HeadlessTest, InputScriptsAreCheckedBeforeTheRun) {
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
 }
 
+TEST_F(HeadlessTest, TheRestartKeyPutsTheRobotBackAtTheLevelStart) {
+    // Walk right for most of a second, stop, and (in one run) press Restart.
+    std::ofstream(dir / "walk.txt") << "10 Horizontal=1\n50 Horizontal=0\n";
+    std::ofstream(dir / "restart.txt") << "10 Horizontal=1\n50 Horizontal=0\n60 Restart\n";
+    auto robotX = [&](const char* script, const char* dump) {
+        Json d = RunAndDump({"--level", "levels/03-lift", "--frames", "240", "--input", (dir / script).string()}, dump);
+        const Json* robot = FindObject(d, "Player");
+        EXPECT_NE(robot, nullptr);
+        return robot ? (*robot)["position"][0].get<float>() : 0.f;
+    };
+    const float walked = robotX("walk.txt", "walk.json");
+    const float restarted = robotX("restart.txt", "restart.json");
+    EXPECT_GT(walked, -12.f) << "the walk moved the robot off its start";
+    EXPECT_NEAR(restarted, -14.f, 0.2f) << "the level's start position";
+}
+
 TEST_F(HeadlessTest, AnUnwritableDumpIsAnError) {
     std::ofstream(dir / "a-file") << "not a folder";
     RunResult r = Run({"--headless", "--data-dir", (dir / "data").string(), "--frames", "1", "--dump",
