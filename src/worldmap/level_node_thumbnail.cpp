@@ -32,7 +32,7 @@ void LevelNodeThumbnail::OnUpdate() {
     view.pixelsPerUnit = float(kPixelsPerUnit);
     if (rend) {
         rend->SetEnabled(true);
-        rend->sprite = SpriteRef{view.resource};
+        rend->sprite = SpriteRef{view.resource, {view.rect, view.pivot, view.pixelsPerUnit}};
     }
 }
 

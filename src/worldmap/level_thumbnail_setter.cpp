@@ -30,7 +30,7 @@ void LevelThumbnailSetter::OnUpdate() {
         view.rect = {0, 0, float(img->width()), float(img->height())};
         view.pivot = {0, 0};
         view.pixelsPerUnit = float(pixelsPerUnit > 0 ? pixelsPerUnit : 1);
-        if (rend) rend->sprite = SpriteRef{view.resource};
+        if (rend) rend->sprite = SpriteRef{view.resource, {view.rect, view.pivot, view.pixelsPerUnit}};
         return;
     }
     view = {};

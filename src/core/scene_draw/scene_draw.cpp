@@ -210,6 +210,7 @@ const SceneDraw* metricsOwner = nullptr;
 
 SceneDraw::SceneDraw(const std::string& assetsRoot) : s_(std::make_unique<State>()) {
     s_->root = assetsRoot.empty() ? std::string(PELLIMOR_SOURCE_ASSETS) : assetsRoot;
+    s_->sprites.SetPictureRoot(s_->root);
     const int bad = s_->sprites.LoadSheets(s_->root + "/sprites");
     if (bad > 0) Log::Warning("render: " + std::to_string(bad) + " sprite sheet file(s) had errors (see above)");
     s_->font = BitmapFont::Load(s_->root + kFontFile);
@@ -346,7 +347,8 @@ void SceneDraw::State::SubmitWorld(Renderer& r) {
 bool SceneDraw::State::HaveFontIfNeeded() { return list.texts.empty() ? false : HaveFont(); }
 
 void SceneDraw::State::SubmitSprite(Renderer& r, const SceneSprite& sp) {
-    const SpritePtr& sprite = sprites.Resolve(*sp.sprite, "the sprite renderer", sp.object ? std::string_view(sp.object->name()) : "");
+    const SpritePtr& sprite =
+        sprites.Resolve(*sp.sprite, "the sprite renderer", sp.object ? std::string_view(sp.object->name()) : "");
     if (!sprite) return;
     SpriteDraw d;
     d.sprite = sprite.get();

@@ -13,6 +13,7 @@
 
 #include "core/math.h"
 #include "core/render/affine2.h"
+#include "core/scene2d/sprite_ref.h"
 
 namespace pel {
 
@@ -42,7 +43,7 @@ struct SceneCamera {
 struct SceneSprite {
     const void* source = nullptr;  // the renderer: keys its own material
     const GameObject* object = nullptr;
-    const std::string* sprite = nullptr;  // "sheet/frame"
+    const SpriteRef* sprite = nullptr;  // "sheet/frame", or a picture with its cut
     Affine2 transform;
     Color color{1, 1, 1, 1};
     bool flipX = false, flipY = false;

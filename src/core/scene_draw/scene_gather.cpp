@@ -45,7 +45,7 @@ void GatherObject(const GameObject& o, SceneDrawList& out) {
             SceneSprite s;
             s.source = r;
             s.object = &o;
-            s.sprite = &r->sprite.name;
+            s.sprite = &r->sprite;
             s.transform = placement();
             s.color = r->color;
             s.flipX = r->flipX;

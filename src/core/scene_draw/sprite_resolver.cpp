@@ -64,11 +64,64 @@ SpritePtr SpriteResolver::Find(const std::string& name) const {
     return nullptr;
 }
 
+TexturePtr SpriteResolver::Picture(const std::string& name) {
+    auto it = pictures_.find(name);
+    if (it != pictures_.end()) return it->second;
+    TexturePtr tex;
+    // Names come from content; a name that climbs out of the content folder is not a picture of the game.
+    const bool safe = name.find("..") == std::string::npos && !name.starts_with('/');
+    if (!pictureRoot_.empty() && safe) {
+        const std::string path = pictureRoot_ + "/" + name + ".png";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) {
+            Image img = Image::LoadPng(path);  // reports a broken file itself
+            if (!img.empty()) tex = std::make_shared<Texture>(std::move(img), name);
+        }
+    }
+    return pictures_.emplace(name, std::move(tex)).first->second;
+}
+
+SpritePtr SpriteResolver::WholePicture(const std::string& name) {
+    TexturePtr tex = Picture(name);
+    if (!tex) return nullptr;
+    const Rect whole{0, 0, float(tex->width()), float(tex->height())};
+    return Sprite::Create(tex, whole, {0.5f, 0.5f}, 16, name);
+}
+
+const SpritePtr& SpriteResolver::Resolve(const SpriteRef& ref, std::string_view what, std::string_view objectName) {
+    if (!ref.hasCut()) return Resolve(ref.name, what, objectName);
+    if (ref.name.empty()) return none_;
+    // '\n' cannot be in a name, so a cut's key cannot collide with a plain name.
+    const SpriteCut& c = ref.cut;
+    std::string key = ref.name + '\n';
+    for (float f : {c.rect.x, c.rect.y, c.rect.width, c.rect.height, c.pivot.x, c.pivot.y, c.pixelsPerUnit})
+        key += std::to_string(f) + ' ';
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    SpritePtr s;
+    if (TexturePtr tex = Picture(ref.name)) {
+        // The cut never reaches outside the picture.
+        const float w = float(tex->width()), h = float(tex->height());
+        const float x0 = std::clamp(c.rect.x, 0.f, w), y0 = std::clamp(c.rect.y, 0.f, h);
+        const float x1 = std::clamp(c.rect.x + c.rect.width, x0, w), y1 = std::clamp(c.rect.y + c.rect.height, y0, h);
+        if (x1 > x0 && y1 > y0) s = Sprite::Create(tex, {x0, y0, x1 - x0, y1 - y0}, c.pivot, c.pixelsPerUnit, ref.name);
+    }
+    if (!s) {
+        ++missing_;
+        std::string user(what);
+        if (!objectName.empty()) user += " of \"" + std::string(objectName) + "\"";
+        Log::Warning("render: no picture \"" + ref.name + "\" to cut (used by " + user + "); drawing a placeholder");
+        s = placeholder_;
+    }
+    return cache_.emplace(std::move(key), std::move(s)).first->second;
+}
+
 const SpritePtr& SpriteResolver::Resolve(const std::string& name, std::string_view what, std::string_view objectName) {
     if (name.empty()) return none_;
     auto it = cache_.find(name);
     if (it != cache_.end()) return it->second;
     SpritePtr s = Find(name);
+    if (!s) s = WholePicture(name);
     if (!s) {
         ++missing_;
         std::string user(what);

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "core/render/pixel_art_sheet.h"
+#include "core/scene2d/sprite_ref.h"
 
 namespace pel {
 
@@ -24,6 +25,11 @@ public:
     // empty name.
     const SpritePtr& Resolve(const std::string& name, std::string_view what = "a sprite renderer",
                              std::string_view objectName = {});
+    // The same for a reference that may cut part of a picture file (see sprite_ref.h).
+    const SpritePtr& Resolve(const SpriteRef& ref, std::string_view what = "a sprite renderer",
+                             std::string_view objectName = {});
+    // Where picture files are read from: "<root>/<name>.png". Without one, only sheets are searched.
+    void SetPictureRoot(std::string root) { pictureRoot_ = std::move(root); }
     // A tile's sprite: the frame `name` of `sheet`, else the sprite `name` spells out, else the placeholder
     // (reported once per sheet and name).
     const SpritePtr& ResolveTile(const std::string& sheet, const std::string& name);
@@ -36,10 +42,19 @@ public:
     const SpritePtr& white() const { return white_; }
     int missingCount() const { return missing_; }
     // Forgets every lookup (after sheets were reloaded).
-    void ClearCache() { cache_.clear(); }
+    void ClearCache() {
+        cache_.clear();
+        pictures_.clear();
+    }
 
 private:
+    // The picture file of a name as a texture, read once; null (reported once) when it cannot be read.
+    TexturePtr Picture(const std::string& name);
+    SpritePtr WholePicture(const std::string& name);
+
     SpriteLibrary library_;
+    std::string pictureRoot_;
+    std::unordered_map<std::string, TexturePtr> pictures_;  // null entries: files that could not be read
     std::unordered_map<std::string, SpritePtr> cache_;
     SpritePtr placeholder_, white_, none_;
     int missing_ = 0;
