@@ -106,7 +106,7 @@ nodes; path tiles 16 x 16 named path/URDL like the ground tiles; the selector.""
     pv.box(0, 0, 63, 35, "k"); pv.box(1, 1, 62, 34, "Q")
     for (x, y) in ((28, 10), (29, 9), (30, 9), (31, 9), (32, 9), (33, 9), (34, 10), (34, 11), (34, 12), (33, 13), (32, 14), (31, 15), (31, 16), (31, 17), (31, 21), (31, 22)):
         pv.rect(x, y, x + 1, y + 1, "j")
-    s.add("preview-default", pv, note="Default level preview, 64 x 36, until a thumbnail exists.")
+    s.add("preview-default", pv, pivot=(0, 0), note="Default level preview, 64 x 36, until a thumbnail exists.")
     for i in range(4):
         fx = Canvas(32, 32)
         r = 5 + i * 3.5
