@@ -66,46 +66,70 @@ void Engine::Step(float dt, float unscaledDt) {
 void Engine::RunPhase(int phase) {
     // Components added during a phase wait for the next frame (their first-frame call comes first),
     // except that objects made inside a first-frame call are started in the same pass.
-    size_t n = components_.size();
-    auto visit = [&](size_t i) {
-        Component* c = components_[i];
-        if (!c || !c->enableCalled_ || c->IsDestroyed()) return;
-        switch (phase) {
-            case 0:
-                if (c->started_) Guard("OnFixedUpdate", [c] { c->OnFixedUpdate(); });
-                break;
-            case 1:
-                if (!c->started_) {
-                    c->started_ = true;
-                    Guard("OnStart", [c] { c->OnStart(); });
-                }
-                break;
-            case 2:
-                if (c->started_) Guard("OnUpdate", [c] { c->OnUpdate(); });
-                break;
-            case 3:
-                if (c->started_) Guard("OnLateUpdate", [c] { c->OnLateUpdate(); });
-                break;
-        }
-    };
     if (phase == 1) {
+        auto start = [this](size_t i) {
+            Component* c = unstarted_[i];
+            if (c->started_ || !c->enableCalled_ || c->IsDestroyed()) return;
+            c->started_ = true;
+            Guard("OnStart", [c] { c->OnStart(); });
+        };
+        size_t n = unstarted_.size();
         if (reverseOrder_) {
-            for (size_t i = n; i-- > 0;) visit(i);
-            for (size_t i = n; i < components_.size(); ++i) visit(i);
+            for (size_t i = n; i-- > 0;) start(i);
+            for (size_t i = n; i < unstarted_.size(); ++i) start(i);
         } else {
-            for (size_t i = 0; i < components_.size(); ++i) visit(i);
+            for (size_t i = 0; i < unstarted_.size(); ++i) start(i);
         }
+        std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
         return;
     }
+    const std::vector<Component*>& list = phaseLists_[phase == 0 ? 0 : phase == 2 ? 1 : 2];
+    size_t n = list.size();
+    auto visit = [&](size_t i) {
+        Component* c = list[i];
+        if (!c->enableCalled_ || !c->started_ || c->IsDestroyed()) return;
+        switch (phase) {
+            case 0: Guard("OnFixedUpdate", [c] { c->OnFixedUpdate(); }); break;
+            case 2: Guard("OnUpdate", [c] { c->OnUpdate(); }); break;
+            case 3: Guard("OnLateUpdate", [c] { c->OnLateUpdate(); }); break;
+        }
+    };
     if (reverseOrder_)
         for (size_t i = n; i-- > 0;) visit(i);
     else
         for (size_t i = 0; i < n; ++i) visit(i);
 }
 
+namespace {
+// Whether a component's type replaces one of the base class's empty host calls. A type that keeps the
+// empty call needs no visit in that phase. GCC resolves a bound virtual call to the function it would
+// run; elsewhere every component is visited in every phase, which is correct, only slower.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+using HostCallTarget = void (*)(Component*);
+template <void (Component::*Call)()>
+bool HasOwn(Component* c) {
+    static Component plain;
+    return (HostCallTarget)(c->*Call) != (HostCallTarget)(plain.*Call);
+}
+#pragma GCC diagnostic pop
+#else
+template <void (Component::*Call)()>
+bool HasOwn(Component*) {
+    return true;
+}
+#endif
+}  // namespace
+
 void Engine::RegisterComponent(Component* c) {
-    c->engineIndex_ = int(components_.size());
-    components_.push_back(c);
+    if (c->registered_) return;
+    c->registered_ = true;
+    unstarted_.push_back(c);
+    if (HasOwn<&Component::OnFixedUpdate>(c)) phaseLists_[0].push_back(c);
+    if (HasOwn<&Component::OnUpdate>(c)) phaseLists_[1].push_back(c);
+    if (HasOwn<&Component::OnLateUpdate>(c)) phaseLists_[2].push_back(c);
 }
 
 int Engine::AddFrameHook(std::function<void(float, float)> hook) {
@@ -143,10 +167,7 @@ void Engine::Destroy(Component* c) {
     }
     if (c->gameObject_->createCalled_) Guard("OnDestroy", [c] { c->OnDestroy(); });
     Get().sequences_.StopAllOf(c);
-    if (c->engineIndex_ >= 0) {
-        Get().components_[size_t(c->engineIndex_)] = nullptr;
-        Get().componentsDirty_ = true;
-    }
+    if (c->registered_) Get().componentsDirty_ = true;
     c->MarkDestroyed();
     Get().objectsWithDeadComponents_.push_back(Ref<GameObject>(c->gameObject_));
     // The component object itself stays in its game object's list until the object is freed, unless the
@@ -186,9 +207,11 @@ void GameObject::MarkDestroyedRecursive() {
 }
 
 void Engine::FreeGraveyard() {
+    // Destroyed components leave the phase lists while their memory is still there to be read.
     if (componentsDirty_) {
-        std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->engineIndex_ = int(i);
+        auto dead = [](const Component* c) { return c->IsDestroyed(); };
+        std::erase_if(unstarted_, dead);
+        for (auto& list : phaseLists_) std::erase_if(list, dead);
         componentsDirty_ = false;
     }
     // Components destroyed on objects that live on.

@@ -138,7 +138,11 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     std::vector<std::shared_ptr<AsyncOperation>> pending_;
-    std::vector<Component*> components_;
+    // Every registered component that has not had its first-frame call yet, in creation order.
+    std::vector<Component*> unstarted_;
+    // Per phase (fixed, per-frame, after-all-updates): the components whose type has that call, in
+    // creation order. Most components have only one or two of the three, so each pass walks a short list.
+    std::vector<Component*> phaseLists_[3];
     bool componentsDirty_ = false;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<Ref<GameObject>> objectsWithDeadComponents_;

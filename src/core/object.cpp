@@ -1,6 +1,9 @@
 #include "core/object.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/engine.h"
 #include "core/registry.h"
@@ -10,17 +13,40 @@ namespace pel {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 
+struct Turn {
+    float c = 1, s = 0;
+};
+
+// Cosine and sine of a rotation in degrees. Turned objects mostly keep their angle from frame to frame,
+// so recent angles are remembered by their exact bits (the same bits always give the same answer).
+Turn TurnOf(float deg) {
+    struct Entry {
+        uint32_t bits = 0;  // +0 degrees: cos 1, sin 0
+        Turn turn;
+    };
+    thread_local std::array<Entry, 64> recent;
+    const auto bits = std::bit_cast<uint32_t>(deg);
+    Entry& e = recent[(bits * 2654435761u) >> 26];
+    if (e.bits != bits) {
+        float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
+        e = {bits, {c, s}};
+    }
+    return e.turn;
+}
+
 Vec3 Apply(Vec3 local, Vec3 pos, float rotDeg, Vec3 scale) {
     float sx = local.x * scale.x, sy = local.y * scale.y;
     if (rotDeg == 0) return {pos.x + sx, pos.y + sy, pos.z + local.z * scale.z};
-    float c = std::cos(rotDeg * kDegToRad), s = std::sin(rotDeg * kDegToRad);
+    const Turn t = TurnOf(rotDeg);
+    const float c = t.c, s = t.s;
     return {pos.x + c * sx - s * sy, pos.y + s * sx + c * sy, pos.z + local.z * scale.z};
 }
 
 Vec3 Unapply(Vec3 world, Vec3 pos, float rotDeg, Vec3 scale) {
     float dx = world.x - pos.x, dy = world.y - pos.y;
     if (rotDeg != 0) {
-        float c = std::cos(rotDeg * kDegToRad), s = std::sin(rotDeg * kDegToRad);
+        const Turn t = TurnOf(rotDeg);
+        const float c = t.c, s = t.s;
         float rx = c * dx + s * dy, ry = -s * dx + c * dy;
         dx = rx;
         dy = ry;
@@ -28,42 +54,70 @@ Vec3 Unapply(Vec3 world, Vec3 pos, float rotDeg, Vec3 scale) {
     auto div = [](float v, float d) { return d == 0 ? 0.f : v / d; };
     return {div(dx, scale.x), div(dy, scale.y), div(world.z - pos.z, scale.z)};
 }
+
+bool SameBits(Vec3 a, Vec3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
 }  // namespace
 
 // ---- Transform ----
 
-Vec3 Transform::position() const {
+void Transform::MarkStaleSubtree() {
+    stale_ = true;
+    for (GameObject* ch : owner_->children())
+        if (!ch->transform().stale_) ch->transform().MarkStaleSubtree();
+}
+
+void Transform::Refresh() const {
     GameObject* p = owner_->parent();
-    if (!p) return localPosition_;
-    const Transform& pt = p->transform();
-    return Apply(localPosition_, pt.position(), pt.rotationZ(), pt.lossyScale());
+    if (!p) {
+        worldPosition_ = localPosition_;
+        worldRotationZ_ = localRotationZ_;
+        worldScale_ = localScale_;
+    } else {
+        const Transform& pt = p->transform();
+        if (pt.stale_) pt.Refresh();
+        worldPosition_ = Apply(localPosition_, pt.worldPosition_, pt.worldRotationZ_, pt.worldScale_);
+        worldRotationZ_ = pt.worldRotationZ_ + localRotationZ_;
+        Vec3 ps = pt.worldScale_;
+        worldScale_ = {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+    }
+    stale_ = false;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    if (SameBits(p, localPosition_)) return;  // nothing moves, so the world values still hold
+    localPosition_ = p;
+    MarkStale();
+}
+
+void Transform::SetLocalRotationZ(float deg) {
+    if (std::bit_cast<uint32_t>(deg) == std::bit_cast<uint32_t>(localRotationZ_)) return;
+    localRotationZ_ = deg;
+    MarkStale();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+    if (SameBits(s, localScale_)) return;
+    localScale_ = s;
+    MarkStale();
 }
 
 void Transform::SetPosition(Vec3 world) {
     GameObject* p = owner_->parent();
     if (!p) {
-        localPosition_ = world;
-        return;
+        SetLocalPosition(world);
+    } else {
+        const Transform& pt = p->transform();
+        SetLocalPosition(Unapply(world, pt.position(), pt.rotationZ(), pt.lossyScale()));
     }
-    const Transform& pt = p->transform();
-    localPosition_ = Unapply(world, pt.position(), pt.rotationZ(), pt.lossyScale());
-}
-
-float Transform::rotationZ() const {
-    GameObject* p = owner_->parent();
-    return p ? p->transform().rotationZ() + localRotationZ_ : localRotationZ_;
 }
 
 void Transform::SetRotationZ(float deg) {
     GameObject* p = owner_->parent();
-    localRotationZ_ = p ? deg - p->transform().rotationZ() : deg;
-}
-
-Vec3 Transform::lossyScale() const {
-    GameObject* p = owner_->parent();
-    if (!p) return localScale_;
-    Vec3 ps = p->transform().lossyScale();
-    return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+    SetLocalRotationZ(p ? deg - p->transform().rotationZ() : deg);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return Apply(local, position(), rotationZ(), lossyScale()); }
@@ -134,6 +188,7 @@ void GameObject::DetachFromParent() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    transform_.MarkStale();
 }
 
 void GameObject::SetParent(GameObject* p, bool keepWorldPosition) {
@@ -147,6 +202,7 @@ void GameObject::SetParent(GameObject* p, bool keepWorldPosition) {
     if (p) {
         parent_ = p;
         p->children_.push_back(this);
+        transform_.MarkStale();
         if (p->scene_ != scene_) Engine::Get().MoveToScene(this, p->scene_);
     }
     if (keepWorldPosition) {

@@ -69,22 +69,35 @@ private:
 
 // Position, rotation about z and scale relative to the parent. z of the position is the draw depth
 // (smaller is nearer the viewer).
+//
+// The world values are worked out once and kept until this transform or one of its ancestors changes:
+// a change marks the object and its descendants stale. A stale object's descendants are always stale
+// too, so marking stops at the first one already marked.
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p);
     float localRotationZ() const { return localRotationZ_; }  // degrees, counter-clockwise
-    void SetLocalRotationZ(float deg) { localRotationZ_ = deg; }
+    void SetLocalRotationZ(float deg);
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s);
 
-    Vec3 position() const;
+    Vec3 position() const {
+        if (stale_) Refresh();
+        return worldPosition_;
+    }
     void SetPosition(Vec3 p);
-    float rotationZ() const;
+    float rotationZ() const {
+        if (stale_) Refresh();
+        return worldRotationZ_;
+    }
     void SetRotationZ(float deg);
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        if (stale_) Refresh();
+        return worldScale_;
+    }
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -92,10 +105,22 @@ public:
     GameObject* gameObject() const { return owner_; }
 
 private:
+    friend class GameObject;
+    // Marks this transform and every descendant's stale (after a local change or a change of parent).
+    void MarkStale() {
+        if (!stale_) MarkStaleSubtree();
+    }
+    void MarkStaleSubtree();
+    void Refresh() const;
+
     GameObject* owner_;
     Vec3 localPosition_{};
     float localRotationZ_ = 0;
     Vec3 localScale_{1, 1, 1};
+    mutable bool stale_ = true;
+    mutable float worldRotationZ_ = 0;
+    mutable Vec3 worldPosition_{};
+    mutable Vec3 worldScale_{1, 1, 1};
 };
 
 class GameObject final : public Object {
@@ -224,7 +249,7 @@ private:
     bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool started_ = false;
     bool destroyCalled_ = false;
-    int engineIndex_ = -1;
+    bool registered_ = false;  // handed to the engine's phase lists
 };
 
 // ---- template implementations ----

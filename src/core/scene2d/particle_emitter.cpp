@@ -1,6 +1,7 @@
 #include "core/scene2d/particle_emitter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/engine.h"
@@ -100,7 +101,14 @@ void ParticleEmitter::EmitOne() {
     }
     local = {local.x * shapeScale.x, local.y * shapeScale.y, 0};
     float rot = (shapeRotation + transform().rotationZ()) * kDeg;
-    float c = std::cos(rot), s = std::sin(rot);
+    // An emitter seldom turns, so the turn of its last emission is kept (by the angle's exact bits).
+    if (std::bit_cast<uint32_t>(rot) != turnBits_) {
+        float cr = std::cos(rot), sr = std::sin(rot);
+        turnBits_ = std::bit_cast<uint32_t>(rot);
+        turnCos_ = cr;
+        turnSin_ = sr;
+    }
+    const float c = turnCos_, s = turnSin_;
     Vec3 offset{c * local.x - s * local.y, s * local.x + c * local.y, 0};
     Vec2 d{c * dir.x - s * dir.y, s * dir.x + c * dir.y};
     Particle p;
@@ -115,14 +123,23 @@ void ParticleEmitter::EmitOne() {
 }
 
 void ParticleEmitter::Simulate(float dt) {
-    for (auto& p : particles_) {
-        p.velocity.x += gravity.x * dt;
-        p.velocity.y += gravity.y * dt;
-        if (drag > 0) p.velocity = p.velocity * std::max(0.f, 1 - drag * dt);
+    // One pass: move each particle and close the gap left by the ones that died, keeping their order.
+    const float gx = gravity.x * dt, gy = gravity.y * dt;
+    const bool dragging = drag > 0;
+    const float dragFactor = std::max(0.f, 1 - drag * dt);
+    // Each particle is worked on in a local copy and written once, so that no write has to be read back.
+    Particle* out = particles_.data();
+    for (const Particle& in : particles_) {
+        Particle p = in;
+        p.velocity.x += gx;
+        p.velocity.y += gy;
+        if (dragging) p.velocity = p.velocity * dragFactor;
         p.position += p.velocity * dt;
         p.remainingLifetime -= dt;
+        if (p.remainingLifetime <= 0) continue;
+        *out++ = p;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.remainingLifetime <= 0; });
+    particles_.erase(particles_.begin() + (out - particles_.data()), particles_.end());
     if (playing_) {
         elapsed_ += dt;
         emitAccumulator_ += emissionRate * dt;

@@ -88,6 +88,8 @@ private:
     float elapsed_ = 0;
     float emitAccumulator_ = 0;
     bool hadParticles_ = false;
+    uint32_t turnBits_ = 0;  // the emission angle (radians) whose cosine and sine are kept; 0 gives 1 and 0
+    float turnCos_ = 1, turnSin_ = 0;
 };
 
 }  // namespace pel
