@@ -11,12 +11,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
+
+#include "../tests/support/linked_content.h"
 
 #include "app/game_session.h"
 #include "blocks/movable_block.h"
@@ -32,8 +30,6 @@
 
 namespace pel {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Four rows of ten crates standing on each other over the floor, the robot at the left.
 std::string FortyCrates() {
@@ -68,34 +64,17 @@ object GridSolid
 class UndoBenchWorld {
 public:
     UndoBenchWorld() : savedAssets_(Assets::Get().root()), savedData_(Storage::dataDirectory()) {
-        std::random_device rd;
-        root_ = (fs::temp_directory_path() / ("pellimor-undo-bench-" + std::to_string(rd()))).string();
-        const std::string assets = root_ + "/assets";
-        fs::create_directories(assets + "/levels");
-        fs::create_directories(assets + "/scenes");
-        for (const auto& e : fs::directory_iterator(PELLIMOR_SOURCE_ASSETS)) {
-            const std::string name = e.path().filename().string();
-            if (name != "levels" && name != "scenes" && name != "project.json")
-                fs::create_symlink(e.path(), fs::path(assets) / name);
-        }
-        for (const char* sub : {"scenes", "levels"})
-            for (const auto& e : fs::directory_iterator(fs::path(PELLIMOR_SOURCE_ASSETS) / sub))
-                fs::create_symlink(e.path(), fs::path(assets) / sub / e.path().filename());
-        std::ofstream(assets + "/levels/forty.scene") << FortyCrates();
-        // The shipped scene list (the boot scene names shipped levels) with this level added.
-        std::ifstream in(std::string(PELLIMOR_SOURCE_ASSETS) + "/project.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        Json project;
+        // The shipped content, linked, with this level beside the shipped ones and added to the scene
+        // list (the boot scene names shipped levels).
+        content_.Write("levels/forty.scene", FortyCrates());
         std::string parseError;
-        if (ParseJson(text.str(), project, parseError)) project["scenes"].push_back("levels/forty");
-        std::ofstream(assets + "/project.json") << DumpJson(project);
+        if (!content_.ListScene("levels/forty", parseError)) std::fprintf(stderr, "undo bench: %s\n", parseError.c_str());
         Log::SetConsoleEnabled(false);
         AppOptions o;
         o.headless = true;
         o.level = "levels/forty";
-        o.assetsDir = assets;
-        o.dataDir = root_ + "/data";
+        o.assetsDir = content_.dir();
+        o.dataDir = (content_.root() / "data").string();
         session_ = std::make_unique<GameSession>(o);
         std::string error;
         ok_ = session_->Start(error);
@@ -117,8 +96,6 @@ public:
         Assets::Get().SetRoot(savedAssets_);
         Storage::SetDataDirectory(savedData_);
         Log::SetConsoleEnabled(true);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
 
     bool ok() const { return ok_; }
@@ -159,7 +136,8 @@ public:
     }
 
 private:
-    std::string root_, savedAssets_, savedData_;
+    test::LinkedContent content_{"pellimor-undo-bench", {"scenes", "levels"}};
+    std::string savedAssets_, savedData_;
     std::unique_ptr<GameSession> session_;
     Rewind* rewind_ = nullptr;
     UndoTransition* wipe_ = nullptr;

@@ -1,99 +1,47 @@
 // Runs the real game binary in headless mode with the shipped content.
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/json.h"
+#include "support/binary_runner.h"
+#include "support/dump_reader.h"
+#include "support/temp_dir.h"
 
-namespace pel {
+namespace pel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using dumped::Fields;
+using dumped::ScenePaths;
 
 class HeadlessTest : public ::testing::Test {
 protected:
-    fs::path dir;
+    TempDir dir{"pellimor-app"};
 
-    void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pellimor-app-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { fs::create_directories(dir / "data"); }
 
-    RunResult Run(const std::vector<std::string>& args) {
-        std::string cmd = Quote(PELLIMOR_BINARY);
-        for (auto& a : args) cmd += " " + Quote(a);
-        cmd += " >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string());
-        int status = std::system(cmd.c_str());
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadFile(dir / "out.txt");
-        r.err = ReadFile(dir / "err.txt");
-        return r;
-    }
+    BinaryRun Run(const std::vector<std::string>& args) { return RunBinary(args, dir.path()); }
     // A headless run with its own data directory, returning the dump.
     Json RunAndDump(std::vector<std::string> args, const std::string& dumpName = "dump.json") {
         const std::string dump = (dir / dumpName).string();
         std::vector<std::string> all = {"--headless", "--data-dir", (dir / "data").string(), "--dump", dump};
         all.insert(all.end(), args.begin(), args.end());
-        RunResult r = Run(all);
+        BinaryRun r = Run(all);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         Json j;
         std::string error;
-        EXPECT_TRUE(ParseJson(ReadFile(dump), j, error)) << error;
+        EXPECT_TRUE(ParseJson(ReadText(dump), j, error)) << error;
         return j;
     }
-    static const Json* FindObject(const Json& dump, const std::string& name) {
-        for (auto& o : dump["objects"])
-            if (o["name"] == name) return &o;
-        return nullptr;
-    }
-    static const Json* Fields(const Json& dump, const std::string& object, const std::string& type) {
-        const Json* o = FindObject(dump, object);
-        if (!o) return nullptr;
-        for (auto& c : (*o)["components"])
-            if (c["type"] == type) return &c["fields"];
-        return nullptr;
-    }
-    static std::vector<std::string> ScenePaths(const Json& dump) {
-        std::vector<std::string> out;
-        for (auto& s : dump["scenes"]) out.push_back(s["path"]);
-        return out;
-    }
+    static const Json* FindObject(const Json& dump, const std::string& name) { return dumped::Object(dump, name); }
 };
 
 TEST_F(HeadlessTest, HelpPrintsTheUsage) {
-    RunResult r = Run({"--help"});
+    BinaryRun r = Run({"--help"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("usage: pellimor"), std::string::npos);
     EXPECT_NE(r.out.find("--level PATH"), std::string::npos);
@@ -119,7 +67,7 @@ TEST_F(HeadlessTest, BadArgumentsExitWithTheUsage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        RunResult r = Run(c.args);
+        BinaryRun r = Run(c.args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("usage: pellimor"), std::string::npos);
@@ -127,7 +75,7 @@ TEST_F(HeadlessTest, BadArgumentsExitWithTheUsage) {
 }
 
 TEST_F(HeadlessTest, AMissingLevelIsNamed) {
-    RunResult r = Run({"--headless", "--data-dir", (dir / "data").string(), "--level", "levels/no-such-level"});
+    BinaryRun r = Run({"--headless", "--data-dir", (dir / "data").string(), "--level", "levels/no-such-level"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("levels/no-such-level"), std::string::npos) << r.err;
 }
@@ -138,7 +86,7 @@ TEST_F(HeadlessTest, ATypoInALevelNamesItsFileAndLine) {
     std::ofstream(assets / "levels/broken.scene") << "object \"Level Start\"\n"
                                                     "  at (0, -5)\n"
                                                     "  component LevelStartPositon\n";
-    RunResult r = Run({"--headless", "--assets", assets.string(), "--data-dir", (dir / "data").string(), "--level",
+    BinaryRun r = Run({"--headless", "--assets", assets.string(), "--data-dir", (dir / "data").string(), "--level",
                        "levels/broken"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("levels/broken.scene:3"), std::string::npos) << r.err;
@@ -236,9 +184,9 @@ TEST_F(HeadlessTest, TheSameArgumentsGiveTheSameRun) {
     std::vector<std::string> args = {"--level", "levels/test-level", "--frames", "40", "--seed", "7", "--dt", "0.02"};
     RunAndDump(args, "a.json");
     RunAndDump(args, "b.json");
-    const std::string a = ReadFile(dir / "a.json");
+    const std::string a = ReadText(dir / "a.json");
     EXPECT_FALSE(a.empty());
-    EXPECT_EQ(a, ReadFile(dir / "b.json"));
+    EXPECT_EQ(a, ReadText(dir / "b.json"));
     Json j = Json::parse(a);
     EXPECT_EQ(j["frame"], 40);
     EXPECT_NEAR(j["time"].get<double>(), 0.8, 1e-4);
@@ -247,13 +195,13 @@ TEST_F(HeadlessTest, TheSameArgumentsGiveTheSameRun) {
 TEST_F(HeadlessTest, InputScriptsAreCheckedBeforeTheRun) {
     std::ofstream(dir / "good.txt") << "# walk right, then restart\n0 Horizontal=1\n20 Horizontal=0\n30 Restart\n";
     std::ofstream(dir / "bad.txt") << "0 Horizontal=1\nsoon Use\n";
-    RunResult good = Run({"--headless", "--data-dir", (dir / "data").string(), "--level", "levels/test-level",
+    BinaryRun good = Run({"--headless", "--data-dir", (dir / "data").string(), "--level", "levels/test-level",
                           "--frames", "40", "--input", (dir / "good.txt").string()});
     EXPECT_EQ(good.exitCode, 0) << good.err;
-    RunResult bad = Run({"--headless", "--data-dir", (dir / "data").string(), "--input", (dir / "bad.txt").string()});
+    BinaryRun bad = Run({"--headless", "--data-dir", (dir / "data").string(), "--input", (dir / "bad.txt").string()});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.err.find("bad.txt:2:"), std::string::npos) << bad.err;
-    RunResult missing = Run({"--headless", "--data-dir", (dir / "data").string(), "--input", (dir / "none.txt").string()});
+    BinaryRun missing = Run({"--headless", "--data-dir", (dir / "data").string(), "--input", (dir / "none.txt").string()});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
 }
@@ -276,11 +224,11 @@ TEST_F(HeadlessTest, TheRestartKeyPutsTheRobotBackAtTheLevelStart) {
 
 TEST_F(HeadlessTest, AnUnwritableDumpIsAnError) {
     std::ofstream(dir / "a-file") << "not a folder";
-    RunResult r = Run({"--headless", "--data-dir", (dir / "data").string(), "--frames", "1", "--dump",
+    BinaryRun r = Run({"--headless", "--data-dir", (dir / "data").string(), "--frames", "1", "--dump",
                        (dir / "a-file/dump.json").string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("a-file/dump.json"), std::string::npos) << r.err;
 }
 
 }  // namespace
-}  // namespace pel
+}  // namespace pel::test

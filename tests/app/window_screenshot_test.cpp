@@ -1,11 +1,4 @@
 // The game binary's screenshot, size and demo options, and the window mode without a display.
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,59 +6,28 @@
 
 #include "core/json.h"
 #include "core/render/image.h"
+#include "support/binary_runner.h"
+#include "support/temp_dir.h"
 
-namespace pel {
+namespace pel::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 class WindowOptions : public testing::Test {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pellimor-window-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    TempDir dir{"pellimor-window"};
+    void SetUp() override { fs::create_directories(dir / "data"); }
     // `env` goes before the binary ("env -u DISPLAY" and the like).
-    RunResult Run(const std::vector<std::string>& args, const std::string& env = "") {
-        std::string cmd = env + (env.empty() ? "" : " ") + Quote(PELLIMOR_BINARY);
-        for (auto& a : args) cmd += " " + Quote(a);
-        cmd += " >/dev/null 2>" + Quote((dir / "err.txt").string());
-        const int status = std::system(cmd.c_str());
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = ReadFile(dir / "err.txt");
-        return r;
+    BinaryRun Run(const std::vector<std::string>& args, const std::string& env = "") {
+        return RunBinary(args, dir.path(), env);
     }
     std::vector<std::string> Headless(std::vector<std::string> more) {
         std::vector<std::string> a = {"--headless", "--data-dir", (dir / "data").string()};
         a.insert(a.end(), more.begin(), more.end());
         return a;
     }
-    static bool NoGl(const RunResult& r) { return r.exitCode == 1 && r.err.find("no OpenGL") != std::string::npos; }
+    static bool NoGl(const BinaryRun& r) { return r.exitCode == 1 && r.err.find("no OpenGL") != std::string::npos; }
     // How many different colours a picture has (up to `enough`).
     static int DistinctColours(const Image& img, int enough = 16) {
         std::vector<Rgba8> seen;
@@ -81,7 +43,7 @@ protected:
 
 TEST_F(WindowOptions, HeadlessScreenshotOfTheTestLevel) {
     const fs::path png = dir / "out.png";
-    const RunResult r = Run(Headless({"--level", "levels/test-level", "--frames", "10", "--screenshot", png.string()}));
+    const BinaryRun r = Run(Headless({"--level", "levels/test-level", "--frames", "10", "--screenshot", png.string()}));
     if (NoGl(r)) GTEST_SKIP() << "no OpenGL in this environment: " << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Image img = Image::LoadPng(png.string());
@@ -92,7 +54,7 @@ TEST_F(WindowOptions, HeadlessScreenshotOfTheTestLevel) {
 
 TEST_F(WindowOptions, ScreenshotSizeAndTheDemoScene) {
     const fs::path png = dir / "demo.png";
-    const RunResult r = Run({"--headless", "--demo", "--frames", "3", "--size", "320x180", "--screenshot", png.string()});
+    const BinaryRun r = Run({"--headless", "--demo", "--frames", "3", "--size", "320x180", "--screenshot", png.string()});
     if (NoGl(r)) GTEST_SKIP() << "no OpenGL in this environment: " << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Image img = Image::LoadPng(png.string());
@@ -105,23 +67,23 @@ TEST_F(WindowOptions, ScreenshotSizeAndTheDemoScene) {
 
 TEST_F(WindowOptions, HeadlessRunsWithoutAScreenshotNeverStartTheRenderer) {
     const fs::path dump = dir / "dump.json";
-    const RunResult r = Run(Headless({"--level", "levels/test-level", "--frames", "5", "--dump", dump.string()}));
+    const BinaryRun r = Run(Headless({"--level", "levels/test-level", "--frames", "5", "--dump", dump.string()}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("render:"), std::string::npos) << r.err;
     Json j;
     std::string error;
-    ASSERT_TRUE(ParseJson(ReadFile(dump), j, error)) << error;
+    ASSERT_TRUE(ParseJson(ReadText(dump), j, error)) << error;
     for (const Json& m : j["log"]) EXPECT_EQ(m.dump().find("render:"), std::string::npos) << m.dump();
 }
 
 TEST_F(WindowOptions, TheDumpIsTheSameWithAScreenshot) {
     const fs::path a = dir / "a.json", b = dir / "b.json", png = dir / "shot.png";
     ASSERT_EQ(Run(Headless({"--level", "levels/test-level", "--frames", "5", "--dump", a.string()})).exitCode, 0);
-    const RunResult r =
+    const BinaryRun r =
         Run(Headless({"--level", "levels/test-level", "--frames", "5", "--dump", b.string(), "--screenshot", png.string()}));
     if (NoGl(r)) GTEST_SKIP() << "no OpenGL in this environment: " << r.err;
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadFile(a), ReadFile(b));
+    EXPECT_EQ(ReadText(a), ReadText(b));
 }
 
 TEST_F(WindowOptions, BadSizesAndUnwritableScreenshotsAreRefused) {
@@ -140,18 +102,18 @@ TEST_F(WindowOptions, BadSizesAndUnwritableScreenshotsAreRefused) {
         {{"--headless", "--screenshot="}, 2, "--screenshot: '' is not a path"},
     };
     for (const Case& c : cases) {
-        const RunResult r = Run(c.args);
+        const BinaryRun r = Run(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    const RunResult r = Run(Headless({"--frames", "1", "--size", "32x32", "--screenshot", nowhere}));
+    const BinaryRun r = Run(Headless({"--frames", "1", "--size", "32x32", "--screenshot", nowhere}));
     if (NoGl(r)) GTEST_SKIP() << "no OpenGL in this environment: " << r.err;
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(nowhere), std::string::npos) << "the error names the file: " << r.err;
 }
 
 TEST_F(WindowOptions, TheWindowWithoutADisplayExplainsAndFails) {
-    const RunResult r = Run({"--data-dir", (dir / "data").string(), "--frames", "1"},
+    const BinaryRun r = Run({"--data-dir", (dir / "data").string(), "--frames", "1"},
                             "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_NE(r.err.find("no display available"), std::string::npos) << r.err;
@@ -159,4 +121,4 @@ TEST_F(WindowOptions, TheWindowWithoutADisplayExplainsAndFails) {
 }
 
 }  // namespace
-}  // namespace pel
+}  // namespace pel::test

@@ -5,35 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "app/app_options.h"
-#include "app/game_session.h"
 #include "blocks/beamable.h"
 #include "blocks/gate_behaviour.h"
 #include "blocks/lock_arm_behaviour.h"
 #include "blocks/movable_block.h"
 #include "blocks/panel_activator_behaviour.h"
 #include "blocks/piston_behaviour.h"
-#include "core/application.h"
-#include "core/assets.h"
 #include "core/log.h"
-#include "core/storage.h"
 #include "levels/level_manager.h"
 #include "player/carry.h"
 #include "player/movement.h"
-#include "undo/rewind.h"
+#include "support/game_globals.h"
+#include "support/level_play.h"
+#include "support/temp_dir.h"
 
-namespace pel {
+namespace pel::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kScripts = fs::path(PELLIMOR_SOURCE_ASSETS).parent_path() / "tests/content/scripts";
+const fs::path kScripts = ShippedScripts();
 
 // A check on the live game at one frame of a run.
 struct Checkpoint {
@@ -94,54 +89,25 @@ std::string CarriedName(Engine& e) {
 
 class MechanismLevelsA : public ::testing::Test {
 protected:
-    fs::path dir;
-    std::string savedRoot, savedData;
-    bool savedHeadless = false;
-
-    void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pellimor-levels-a-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
-        savedRoot = Assets::Get().root();
-        savedData = Storage::dataDirectory();
-        savedHeadless = Application::isHeadless;
-        Log::SetConsoleEnabled(false);
-    }
-    void TearDown() override {
-        Assets::Get().SetRoot(savedRoot);
-        Storage::SetDataDirectory(savedData);
-        Application::isHeadless = savedHeadless;
-        LevelManager::isLevelChanging = false;
-        Rewind::isUndoing = false;
-        Log::SetConsoleEnabled(true);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    ScopedGameGlobals globals;
+    TempDir dir{"pellimor-levels-a"};
 
     // Plays the level for up to `frames` frames with the script file (empty: no input), running each
     // checkpoint on its frame. Stops early once the world map has replaced the level.
     Outcome Play(const std::string& level, const fs::path& script, int frames,
                  const std::vector<Checkpoint>& checks = {}) {
         static int run = 0;
-        AppOptions options;
-        options.headless = true;
-        options.level = "levels/" + level;
-        options.frames = frames;
-        if (!script.empty()) options.inputFile = script.string();
-        options.assetsDir = PELLIMOR_SOURCE_ASSETS;
-        options.dataDir = (dir / ("data-" + std::to_string(run++))).string();
+        LevelPlay play;
+        play.level = "levels/" + level;
+        play.frames = frames;
+        if (!script.empty()) play.inputFile = script.string();
+        play.dataDir = (dir / ("data-" + std::to_string(run++))).string();
+        play.dump = false;
         LevelManager::isLevelChanging = false;
         Log::ClearHistory();  // judge this run's messages only
         Outcome out;
-        GameSession session(options);
-        std::string error;
-        if (!session.Start(error)) {
-            ADD_FAILURE() << level << ": " << error;
-            return out;
-        }
-        Engine& e = session.engine();
-        for (int f = 0; f < frames; ++f) {
-            session.StepFrame(options.dt);
+        PlayLevel(play, [&](GameSession& session, int f) {
+            Engine& e = session.engine();
             for (const Checkpoint& c : checks) {
                 if (c.frame == f) {
                     EXPECT_TRUE(c.holds(e)) << level << " at frame " << f << ": " << c.what;
@@ -157,9 +123,9 @@ protected:
                 out.robotGrounded = m->isGrounded;
             }
             out.worldMapLoaded = e.GetSceneByPath("scenes/world-map") != nullptr;
-            out.levelStillLoaded = e.GetSceneByPath(*options.level) != nullptr;
-            if (out.worldMapLoaded && !out.levelStillLoaded) break;
-        }
+            out.levelStillLoaded = e.GetSceneByPath(play.level) != nullptr;
+            return !(out.worldMapLoaded && !out.levelStillLoaded);
+        });
         for (auto& m : Log::History()) {
             EXPECT_NE(m.type, LogType::Error) << level << ": " << m.text;
         }
@@ -167,8 +133,8 @@ protected:
     }
 
     fs::path WriteScript(const std::string& name, const std::string& text) {
-        fs::path p = dir / name;
-        std::ofstream(p) << text;
+        const fs::path p = dir / name;
+        WriteText(p, text);
         return p;
     }
 };
@@ -325,4 +291,4 @@ TEST_F(MechanismLevelsA, AwayFromALockTheBeamShovesTheCrateAndALockedEmitterStay
 }
 
 }  // namespace
-}  // namespace pel
+}  // namespace pel::test

@@ -7,25 +7,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/app_options.h"
-#include "app/game_session.h"
-#include "core/application.h"
-#include "core/assets.h"
 #include "core/json.h"
-#include "core/storage.h"
+#include "support/dump_reader.h"
+#include "support/game_globals.h"
+#include "support/level_play.h"
+#include "support/linked_content.h"
+#include "support/temp_dir.h"
 
-namespace pel {
+namespace pel::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Every mechanism at once, in a room with the robot on the left.
 const char* kMechanismLevel = R"(# A beam lighting a red receptor that opens a red gate and extends a piston, a beam pushing a crate along
@@ -136,12 +130,7 @@ struct LevelRun {
 
 // A shipped level joins with one line: {"levels/NAME", ShippedScript("NAME.input"), frames}, where the
 // frame count is a moment when everything has come to rest (a robot still walking shows every frame of lag).
-[[maybe_unused]] std::string ShippedScript(const std::string& name) {
-    std::ifstream in(fs::path(PELLIMOR_SOURCE_ASSETS).parent_path() / "tests/content/scripts" / name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string ShippedScript(const std::string& name) { return ReadText(ShippedScripts() / name); }
 
 const std::vector<LevelRun>& Levels() {
     static const std::vector<LevelRun> levels = {
@@ -198,14 +187,6 @@ const std::vector<Expect>& FixtureOutcome() {
         {"Player", "Movement", "legsGridPos", Json::array({-12, -4})},
     };
     return outcome;
-}
-
-const Json* FieldsOf(const Json& dump, const std::string& object, const std::string& component) {
-    for (auto& o : dump["objects"])
-        if (o["name"] == object)
-            for (auto& c : o["components"])
-                if (c["type"] == component) return &c["fields"];
-    return nullptr;
 }
 
 // The components whose state is the level's outcome (the rest is drawing, sound and effects, which may
@@ -308,53 +289,24 @@ std::string Differences(const Json& a, const Json& b) {
 
 class MechanismOrderTest : public ::testing::Test {
 protected:
-    fs::path dir;
-    std::string savedRoot, savedData;
-    bool savedHeadless = false;
+    ScopedGameGlobals globals;
+    // The game's content, with the fixture level beside the shipped ones: links, not copies.
+    LinkedContent content{"pellimor-order", {"levels"}};
 
-    void SetUp() override {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pellimor-order-" + std::to_string(rd()) + std::to_string(rd()));
-        savedRoot = Assets::Get().root();
-        savedData = Storage::dataDirectory();
-        savedHeadless = Application::isHeadless;
-        // The game's content, with the fixture level beside the shipped ones: links, not copies.
-        const fs::path shipped(PELLIMOR_SOURCE_ASSETS);
-        fs::create_directories(dir / "assets" / "levels");
-        for (auto& entry : fs::directory_iterator(shipped))
-            if (entry.path().filename() != "levels") fs::create_symlink(entry.path(), dir / "assets" / entry.path().filename());
-        for (auto& entry : fs::directory_iterator(shipped / "levels"))
-            fs::create_symlink(entry.path(), dir / "assets" / "levels" / entry.path().filename());
-        std::ofstream(dir / "assets" / "levels" / "mechanism-order.scene") << kMechanismLevel;
-    }
-    void TearDown() override {
-        Assets::Get().SetRoot(savedRoot);
-        Storage::SetDataDirectory(savedData);
-        Application::isHeadless = savedHeadless;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { content.Write("levels/mechanism-order.scene", kMechanismLevel); }
 
     Json Play(const LevelRun& run, bool reverse) {
         const std::string tag = reverse ? "reversed" : "forward";
-        const fs::path script = dir / (tag + ".input");
-        std::ofstream(script) << run.script;
-        AppOptions options;
-        options.headless = true;
-        options.level = run.level;
-        options.frames = run.frames;
-        options.inputFile = script.string();
-        options.assetsDir = (dir / "assets").string();
-        options.dataDir = (dir / ("data-" + tag)).string();
-        GameSession session(options);
-        std::string error;
-        if (!session.Start(error)) {
-            ADD_FAILURE() << run.level << ": " << error;
-            return Json::object();
-        }
-        session.engine().SetReverseUpdateOrder(reverse);
-        for (int i = 0; i < run.frames; ++i) session.StepFrame(options.dt);
-        return session.Dump();
+        const auto script = content.root() / (tag + ".input");
+        WriteText(script, run.script);
+        LevelPlay play;
+        play.level = run.level;
+        play.frames = run.frames;
+        play.inputFile = script.string();
+        play.assetsDir = content.dir();
+        play.dataDir = (content.root() / ("data-" + tag)).string();
+        play.reverseUpdateOrder = reverse;
+        return PlayLevel(play);
     }
 };
 
@@ -369,7 +321,7 @@ TEST_F(MechanismOrderTest, ALevelEndsTheSameWhicheverOrderItsComponentsRunIn) {
                 for (const Expect& e : FixtureOutcome()) {
                     SCOPED_TRACE(std::string(dump == &forward ? "creation order: " : "reversed order: ") + e.object +
                                  " " + e.component + "." + e.field);
-                    const Json* fields = FieldsOf(*dump, e.object, e.component);
+                    const Json* fields = dumped::Fields(*dump, e.object, e.component);
                     ASSERT_NE(fields, nullptr);
                     ASSERT_TRUE(fields->contains(e.field));
                     EXPECT_EQ((*fields)[e.field], e.value);
@@ -380,4 +332,4 @@ TEST_F(MechanismOrderTest, ALevelEndsTheSameWhicheverOrderItsComponentsRunIn) {
 }
 
 }  // namespace
-}  // namespace pel
+}  // namespace pel::test

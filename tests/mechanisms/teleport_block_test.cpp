@@ -17,6 +17,14 @@
 namespace pel::test {
 namespace {
 
+// The robot on the left of a room with a teleporter pair on its floor, a before b.
+const std::vector<std::string> kPairRoom = {
+    "#............#",
+    "#............#",
+    "#R...a...b...#",
+    "##############",
+};
+
 // Waits for the flight that is under way (or about to start) to end with the robot standing.
 bool Arrive(MechWorld& w, int maxFrames = 240) {
     bool flew = w.RunUntil([&] { return w.teleport->isTeleporting; }, maxFrames);
@@ -26,12 +34,7 @@ bool Arrive(MechWorld& w, int maxFrames = 240) {
 }
 
 TEST(TeleporterPair, SendsTheRobotToThePartnerWhoDoesNotSendItBack) {
-    MechWorld w({
-        "#............#",
-        "#............#",
-        "#R...a...b...#",
-        "##############",
-    });
+    MechWorld w(kPairRoom);
     auto* a = w.Get<TeleporterBehaviour>("Teleporter a");
     auto* b = w.Get<TeleporterBehaviour>("Teleporter b");
     ASSERT_TRUE(a && b && w.teleport);
@@ -144,12 +147,7 @@ TEST(TeleporterPair, CarryingThePartnerCancelsTheTripAndPuttingItDownMovesTheDes
 }
 
 TEST(TeleporterPair, SendsToThePartnersCellCentreWhereverThePartnerIsDrawn) {
-    MechWorld w({
-        "#............#",
-        "#............#",
-        "#R...a...b...#",
-        "##############",
-    });
+    MechWorld w(kPairRoom);
     auto* a = w.Get<TeleporterBehaviour>("Teleporter a");
     auto* b = w.Get<TeleporterBehaviour>("Teleporter b");
     w.Frames(3);
@@ -167,12 +165,7 @@ TEST(TeleporterPair, SendsToThePartnersCellCentreWhereverThePartnerIsDrawn) {
 }
 
 TEST(TeleporterPair, ASecondUseRestartsTheSpinHalfATurnOnAndSendsOnce) {
-    MechWorld w({
-        "#............#",
-        "#............#",
-        "#R...a...b...#",
-        "##############",
-    });
+    MechWorld w(kPairRoom);
     auto* a = w.Get<TeleporterBehaviour>("Teleporter a");
     w.Frames(3);
     a->onEnter->activator = w.player;

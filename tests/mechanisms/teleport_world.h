@@ -26,6 +26,7 @@
 #include "player/carry.h"
 #include "player/movement.h"
 #include "player/teleport.h"
+#include "support/sound_log.h"
 #include "support/test_world.h"
 
 namespace pel::test {
@@ -65,9 +66,9 @@ public:
     void PressUse() { input_->SetVirtualControlValue(use_, 1); }
 
     // Named sounds asked for since the last ClearSounds, by slot name, in order.
-    const std::vector<std::string>& sounds() const { return sounds_; }
-    int CountSound(const std::string& slot) const;
-    void ClearSounds() { sounds_.clear(); }
+    const std::vector<std::string>& sounds() const { return sounds_->played(); }
+    int CountSound(const std::string& slot) const { return sounds_->Count(slot); }
+    void ClearSounds() { sounds_->Clear(); }
 
     GameObject* Find(const std::string& name) const { return world_->engine().FindByName(name); }
     template <class T>
@@ -97,9 +98,7 @@ private:
     std::unique_ptr<InputSystem> input_;
     int horizontal_ = 0, vertical_ = 0, use_ = 0;
     int64_t frame_ = 0;
-    int hook_ = 0;
-    std::vector<std::string> sounds_;
-    std::vector<std::pair<const AudioData::Sound*, std::string>> slots_;
+    std::unique_ptr<SoundLog> sounds_;
 };
 
 }  // namespace pel::test

@@ -55,6 +55,21 @@ protected:
     float dt = 0;
 };
 
+// The tests below play at 60 frames a second.
+constexpr float kDt = 1.f / 60;
+// Lets the robot come to rest at its start.
+void Settle(PlayWorld& w) { w.Run(0.2f, kDt); }
+// A "Use" press seen on the next frame.
+void Use(PlayWorld& w) {
+    w.PressUse();
+    w.Frame(kDt);
+}
+// The same, with only the sounds of that frame noted.
+void UseHearing(PlayWorld& w) {
+    w.ClearSounds();
+    Use(w);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FrameRatesAndOrders, CarryScenario,
     ::testing::Values(Order{1.f / 60, false}, Order{1.f / 144, false}, Order{1.f / 60, true}, Order{1.f / 144, true}),
@@ -178,34 +193,29 @@ TEST(CarryTest, DroppingIntoTheOwnCellNeedsGroundBehindTheRobot) {
         "###.#########",  // y -2: a hole behind the robot
         "#############",  // y -4
     }, {-10, 4});
-    const float dt = 1.f / 60;
-    w.Run(0.2f, dt);
-    w.PressUse();
-    w.Frame(dt);
+    Settle(w);
+    Use(w);
     ASSERT_NE(w.carry->carriedBlock.get(), nullptr);
     w.player->SetPosition({-2.7f, w.Feet().y, 0});
-    w.Frames(4, dt);
+    w.Frames(4, kDt);
     ASSERT_EQ(w.ActiveSelector()->liftPos, Vec2i(-2, 0));
     EXPECT_FALSE(w.carry->CanBlockBeDroppedTo({-2, 0}));
     EXPECT_EQ(w.ActiveSelector()->GetComponent<AnimationController>()->currentState(), "Selector Red");
-    w.PressUse();
-    w.Frame(dt);
+    Use(w);
     EXPECT_NE(w.carry->carriedBlock.get(), nullptr);
 }
 
 TEST(CarryTest, ADropNeedsTwoSteadyFramesAfterComingToRest) {
     PlayWorld w(kRoom);
-    const float dt = 1.f / 60;
-    w.Run(0.2f, dt);
-    w.PressUse();
-    w.Frame(dt);
+    Settle(w);
+    Use(w);
     ASSERT_NE(w.carry->carriedBlock.get(), nullptr);
     // Dropped from above: in the air no drop is offered, nor in the first frame of firm footing.
     w.player->SetPosition({-2, 2.5f, 0});
     bool wasSteady = true;
     int firstSteady = -1, checked = 0;
     for (int i = 0; i < 60; ++i) {
-        w.Frame(dt);
+        w.Frame(kDt);
         const bool steady = w.carry->previousDropFrame == Time::frameCount();
         if (steady && !wasSteady && firstSteady < 0) {
             firstSteady = i;
@@ -231,18 +241,15 @@ TEST(CarryTest, LiftingWhileFallingIsRefused) {
         "#...R#......#",  // y 0
         "#############",  // y -2
     });
-    const float dt = 1.f / 60;
-    w.Run(0.2f, dt);
+    Settle(w);
     MovableBlock* block = w.BlockStartingAt({0, 4});
     // Dropped from above, level with the block on the pillar.
     w.player->SetPosition({-2, 3.8f, 0});
-    w.Frames(2, dt);
+    w.Frames(2, kDt);
     ASSERT_FALSE(w.movement->isGrounded);
     ASSERT_EQ(w.movement->centerGridPos.y, 4);
     EXPECT_FALSE(w.carry->canLift);
-    w.ClearSounds();
-    w.PressUse();
-    w.Frame(dt);
+    UseHearing(w);
     EXPECT_EQ(w.carry->carriedBlock.get(), nullptr);
     EXPECT_FALSE(block->isCarried);
     EXPECT_TRUE(w.Played("failed"));
@@ -252,16 +259,13 @@ TEST(CarryTest, ALockedBlockShowsRedAndShakesInsteadOfLifting) {
     PlayWorld w(kRoom);
     GameObject* lock = w.engine().CreateObject("Lock");
     w.map->AddMapElement(lock, Vec2i(0, 0), ObstacleType::None, EffectType::Lock);
-    const float dt = 1.f / 60;
-    w.Run(0.2f, dt);
+    Settle(w);
     MovableBlock* block = w.BlockStartingAt({0, 0});
     CarrySelector* s = w.ActiveSelector();
     EXPECT_EQ(s->GetComponent<AnimationController>()->currentState(), "Selector Red");
     EXPECT_TRUE(s->GetComponent<SpriteRenderer>()->enabled());
     EXPECT_FALSE(CarrySelector::canLiftOrDrop);
-    w.ClearSounds();
-    w.PressUse();
-    w.Frame(dt);
+    UseHearing(w);
     EXPECT_FALSE(block->isCarried);
     EXPECT_TRUE(block->isShaking);
     EXPECT_TRUE(w.Played("failed"));
@@ -270,14 +274,11 @@ TEST(CarryTest, ALockedBlockShowsRedAndShakesInsteadOfLifting) {
 
 TEST(CarryTest, ABlockThatIsNotCarryableIsNotOffered) {
     PlayWorld w({"#...........#", "#...........#", "#...RX......#", "#############"});
-    const float dt = 1.f / 60;
-    w.Run(0.2f, dt);
+    Settle(w);
     CarrySelector* s = w.ActiveSelector();
     EXPECT_EQ(s->liftableBlock.get(), nullptr);
     EXPECT_FALSE(s->GetComponent<SpriteRenderer>()->enabled());
-    w.ClearSounds();
-    w.PressUse();
-    w.Frame(dt);
+    UseHearing(w);
     EXPECT_EQ(w.carry->carriedBlock.get(), nullptr);
     EXPECT_TRUE(w.Played("failed"));
 }
@@ -286,57 +287,47 @@ TEST(CarryTest, LiftingAndDroppingInWaterSplashes) {
     PlayWorld w(kRoom);
     GameObject* water = w.engine().CreateObject("Water");
     w.map->AddMapElement(water, Vec2i(0, 0), ObstacleType::None, EffectType::Water);
-    const float dt = 1.f / 60;
-    w.Run(0.2f, dt);
-    w.PressUse();
-    w.Frame(dt);
+    Settle(w);
+    Use(w);
     ASSERT_NE(w.carry->carriedBlock.get(), nullptr);
     EXPECT_TRUE(w.Played("waterSplashLarge"));
-    w.Frames(3, dt);
-    w.ClearSounds();
-    w.PressUse();
-    w.Frame(dt);
+    w.Frames(3, kDt);
+    UseHearing(w);
     ASSERT_EQ(w.carry->carriedBlock.get(), nullptr);
     EXPECT_TRUE(w.Played("blockDrop"));
     EXPECT_TRUE(w.Played("waterSplashLarge"));
 
     // Dry ground: no splash.
     w.map->RemoveMapElement(water);
-    w.Frames(3, dt);
-    w.ClearSounds();
-    w.PressUse();
-    w.Frame(dt);
+    w.Frames(3, kDt);
+    UseHearing(w);
     ASSERT_NE(w.carry->carriedBlock.get(), nullptr);
     EXPECT_FALSE(w.Played("waterSplashLarge"));
 }
 
 TEST(CarryTest, LookingUpWhileLookingUpDoesNotTurnTheBlockAgain) {
     PlayWorld w(kRoom);
-    const float dt = 1.f / 60;
-    w.Run(0.2f, dt);
-    w.PressUse();
-    w.Frame(dt);
+    Settle(w);
+    Use(w);
     MovableBlock* block = w.BlockStartingAt({0, 0});
     ASSERT_TRUE(block->isCarried);
     w.Hold(0, 1);
-    w.Frames(2, dt);
+    w.Frames(2, kDt);
     EXPECT_EQ(block->dir, Dir::Up);
     EXPECT_EQ(w.movement->currentIdleAnimation, "Idle Up");
     block->Turn(Dir::Right);
-    w.Frames(2, dt);
+    w.Frames(2, kDt);
     EXPECT_EQ(block->dir, Dir::Right);
 }
 
 TEST(CarryTest, TheCarriedBlockFloatsAndSwaysWhileCarried) {
     PlayWorld w(kRoom);
-    const float dt = 1.f / 60;
-    w.Run(0.2f, dt);
-    w.PressUse();
-    w.Frame(dt);
+    Settle(w);
+    Use(w);
     MovableBlock* block = w.BlockStartingAt({0, 0});
     ASSERT_TRUE(block->isCarried);
     GameObject* sprite = block->gameObject()->FindChild("Sprite");
-    w.Run(0.3f, dt);
+    w.Run(0.3f, kDt);
     EXPECT_NE(block->height, 0.f);
     EXPECT_FLOAT_EQ(sprite->transform().localPosition().y, block->height);
     EXPECT_FLOAT_EQ(sprite->transform().localPosition().z, -0.5f);

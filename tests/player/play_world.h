@@ -24,6 +24,8 @@
 #include "player/carry_selector.h"
 #include "player/movement.h"
 #include "player/player_input.h"
+#include "support/robot_scene.h"
+#include "support/sound_log.h"
 #include "support/test_world.h"
 
 namespace pel {
@@ -32,14 +34,6 @@ inline void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", "
 }  // namespace pel
 
 namespace pel::test {
-
-// The movement tuning the tests play with (the values suggested for the shipped robot).
-struct RobotTuning {
-    float width = 0.8f, height = 1.9f;
-    float fallSpeed = 11, fallingWalkSpeed = 3, climbSpeed = 7, climbCoolDown = 0.2f;
-    float turningStopTime = 0.12f, verticalLookNudgeTime = 0.3f;
-    float pushSpeedHorizontal = 3, pushSpeedUp = 15, pushSpeedDown = 5, pushForceDecay = 15;
-};
 
 class PlayWorld {
 public:
@@ -64,9 +58,9 @@ public:
     void PressRestart();
 
     // Sounds asked for since the last ClearSounds, by slot name, in order.
-    const std::vector<std::string>& sounds() const { return sounds_; }
-    bool Played(const std::string& slot) const;
-    void ClearSounds() { sounds_.clear(); }
+    const std::vector<std::string>& sounds() const { return sounds_->played(); }
+    bool Played(const std::string& slot) const { return sounds_->Played(slot); }
+    void ClearSounds() { sounds_->Clear(); }
 
     GameObject* player = nullptr;
     Movement* movement = nullptr;
@@ -89,9 +83,7 @@ private:
     std::unique_ptr<InputSystem> input_;
     int horizontal_ = 0, vertical_ = 0, use_ = 0, restart_ = 0;
     int64_t frame_ = 0;
-    int hook_ = 0;
-    std::vector<std::string> sounds_;
-    std::vector<std::pair<const AudioData::Sound*, std::string>> slots_;
+    std::unique_ptr<SoundLog> sounds_;
 };
 
 // Frame rates every movement rule is checked at.

@@ -2,11 +2,10 @@
 // 64 x 48 pixels and a constant-pixel-size canvas makes one canvas unit one pixel.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
+#include <string>
 
-#include "core/application.h"
 #include "core/render/gl_test_window.h"
+#include "scene_draw/draw_kit.h"
 #include "scene_draw/scene_frame.h"
 #include "support/test_world.h"
 
@@ -55,13 +54,16 @@ frame framed border 2 2 2 2
   rrrrrrrr
 )";
 
-const char* kScene = R"(object Cam
-  tag MainCamera
-  at (0, 0, -10)
-  component Camera
-    orthographicSize = 3
-    backgroundColor = #1a334d
+// A canvas child at pixel `at`, its rectangle `size` from its bottom-left corner, with its drawing
+// component's text after.
+std::string UiRect(const std::string& name, Vec2i at, Vec2i size, const std::string& drawing) {
+    return "  object " + name + "\n    at (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+           ")\n    component RectTransform\n      anchorMin = (0, 0)\n      anchorMax = (0, 0)\n      pivot = (0, 0)\n"
+           "      sizeDelta = (" + std::to_string(size.x) + ", " + std::to_string(size.y) + ")\n" + drawing;
+}
 
+std::string Scene() {
+    return std::string(test::kTestCamera) + R"(
 # World (-1..1, -1..1): pixels 24..40 by 16..32.
 object World
   component SpriteRenderer
@@ -70,76 +72,21 @@ object World
 object Canvas
   component Canvas
     scaleMode = ConstantPixelSize
-  object Box
-    at (8, 4)
-    component RectTransform
-      anchorMin = (0, 0)
-      anchorMax = (0, 0)
-      pivot = (0, 0)
-      sizeDelta = (24, 16)
-    component UiImage
-      color = #ff0000
-  object Bar
-    at (0, 30)
-    component RectTransform
-      anchorMin = (0, 0)
-      anchorMax = (0, 0)
-      pivot = (0, 0)
-      sizeDelta = (16, 8)
-    component UiImage
-      color = #00ff00
-      type = Filled
-      fillMethod = Horizontal
-      fillAmount = 0.5
-  object Panel
-    at (34, 2)
-    component RectTransform
-      anchorMin = (0, 0)
-      anchorMax = (0, 0)
-      pivot = (0, 0)
-      sizeDelta = (28, 12)
-    component UiImage
-      sprite = sprite:test/framed
-      type = Sliced
-  object Caption
-    at (40, 32)
-    component RectTransform
-      anchorMin = (0, 0)
-      anchorMax = (0, 0)
-      pivot = (0, 0)
-      sizeDelta = (20, 15)
-    component UiLabel
-      text = "HI"
-      color = #ffffff
-)";
-
-struct ScreenSize {
-    ScreenSize(int w, int h) : savedW(Application::screenWidth), savedH(Application::screenHeight) {
-        Application::screenWidth = w;
-        Application::screenHeight = h;
-    }
-    ~ScreenSize() {
-        Application::screenWidth = savedW;
-        Application::screenHeight = savedH;
-    }
-    int savedW, savedH;
-};
+)" + UiRect("Box", {8, 4}, {24, 16}, "    component UiImage\n      color = #ff0000\n") +
+           UiRect("Bar", {0, 30}, {16, 8},
+                  "    component UiImage\n      color = #00ff00\n      type = Filled\n      fillMethod = Horizontal\n"
+                  "      fillAmount = 0.5\n") +
+           UiRect("Panel", {34, 2}, {28, 12}, "    component UiImage\n      sprite = sprite:test/framed\n      type = Sliced\n") +
+           UiRect("Caption", {40, 32}, {20, 15}, "    component UiLabel\n      text = \"HI\"\n      color = #ffffff\n");
+}
 
 TEST(InterfaceDraw, CanvasImagesAndLabelsDrawOverTheWorldInScreenPixels) {
     PEL_REQUIRE_GL(window, 64, 48);
-    ScreenSize screen(64, 48);
+    test::ScreenSize screen(64, 48);
     test::TestWorld world;
     world.WriteAsset("sprites/test.sheet", kSheet);
-    world.WriteAsset("fonts/pellimor-5x7.font", [] {
-        std::string out;
-        FILE* f = std::fopen((std::string(PELLIMOR_SOURCE_ASSETS) + "/fonts/pellimor-5x7.font").c_str(), "rb");
-        if (!f) return out;
-        char buf[4096];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
-        std::fclose(f);
-        return out;
-    }());
-    world.WriteAsset("scenes/ui.scene", kScene);
+    world.WriteAsset("fonts/pellimor-5x7.font", test::ShippedFont());
+    world.WriteAsset("scenes/ui.scene", Scene());
     ASSERT_TRUE(world.engine().LoadSceneNow("scenes/ui"));
     test::SceneFrame frame(world.assetsDir());
     const Image f = frame.Draw(*window);
@@ -163,18 +110,12 @@ TEST(InterfaceDraw, CanvasImagesAndLabelsDrawOverTheWorldInScreenPixels) {
     for (const Probe& p : probes) EXPECT_TRUE(NearColor(PixelAt(f, p.x, p.y), p.color)) << p.what;
 
     // Centred both ways in its rectangle (40..60 by 32..47), which is taller than the text.
-    int minX = 64, maxX = -1, minY = 48, maxY = -1, count = 0;
-    for (int y = 30; y < 48; ++y)
-        for (int x = 34; x < 64; ++x)
-            if (PixelAt(f, x, y) == kWhite) {
-                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
-                ++count;
-            }
-    EXPECT_GE(count, 12) << "the label's glyphs";
-    EXPECT_NEAR((minX + maxX + 1) / 2.0, 50, 1.0) << "centred across";
-    EXPECT_NEAR((minY + maxY + 1) / 2.0, 39.5, 1.5) << "centred up and down";
-    EXPECT_GE(minX, 40);
-    EXPECT_LT(maxX, 60);
+    const test::Ink ink = test::InkOf(f, kWhite, 34, 64, 30, 48);
+    EXPECT_GE(ink.count, 12) << "the label's glyphs";
+    EXPECT_NEAR(ink.centreX(), 50, 1.0) << "centred across";
+    EXPECT_NEAR(ink.centreY(), 39.5, 1.5) << "centred up and down";
+    EXPECT_GE(ink.minX, 40);
+    EXPECT_LT(ink.maxX, 60);
     EXPECT_EQ(frame.draw().stats().interfaceItems, 4);
     EXPECT_EQ(frame.draw().stats().texts, 0) << "a label on a canvas is not also drawn in the world";
 }

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "core/application.h"
 #include "core/render/bitmap_font.h"
@@ -17,6 +15,7 @@
 #include "core/scene2d/text_label.h"
 #include "core/scene_draw/camera_view.h"
 #include "core/tile_layer.h"
+#include "scene_draw/draw_kit.h"
 #include "scene_draw/scene_frame.h"
 #include "support/test_world.h"
 
@@ -29,13 +28,6 @@ using test::PixelAt;
 constexpr Rgba8 kBackground{26, 51, 77, 255};
 constexpr Rgba8 kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 255, 0, 255}, kYellow{255, 255, 0, 255};
 constexpr Rgba8 kWhite{255, 255, 255, 255}, kMagenta{255, 0, 255, 255};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
 
 // A w x h frame of one palette key, or split down the middle into two keys.
 std::string Frame(const std::string& name, int w, int h, char left, char right = 0) {
@@ -58,16 +50,10 @@ void WriteTestContent(test::TestWorld& w) {
     w.WriteAsset("sprites/other.sheet", "sheet other\npixels-per-unit 8\n\n" + palette + Frame("ruby", 8, 8, 'r'));
     // A sheet in a folder starting with '_' is scratch and never loaded.
     w.WriteAsset("sprites/_scratch/test.sheet", "sheet test\npixels-per-unit 8\n\n" + palette + Frame("red", 16, 16, 'g'));
-    w.WriteAsset("fonts/pellimor-5x7.font", ReadFile(std::string(PELLIMOR_SOURCE_ASSETS) + "/fonts/pellimor-5x7.font"));
+    w.WriteAsset("fonts/pellimor-5x7.font", test::ShippedFont());
 }
 
-const char* kCamera = R"(object Cam
-  tag MainCamera
-  at (0, 0, -10)
-  component Camera
-    orthographicSize = 3
-    backgroundColor = #1a334d
-)";
+const char* kCamera = test::kTestCamera;
 
 // Loads a scene of the test content (the main camera first, unless the scene brings its own).
 Scene* LoadScene(test::TestWorld& w, const std::string& body, const std::string& path = "scenes/frame",
@@ -155,17 +141,11 @@ object Label
 
     // "HI" in the 5 x 7 font at one screen pixel per font pixel, centred on the label's point (0, 2),
     // which is pixel (32, 40).
-    int minX = 64, maxX = -1, minY = 48, maxY = -1, count = 0;
-    for (int y = 30; y < 48; ++y)
-        for (int x = 16; x < 48; ++x)
-            if (PixelAt(f, x, y) == kWhite) {
-                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
-                ++count;
-            }
-    EXPECT_GE(count, 12) << "the label's glyphs";
-    EXPECT_NEAR((minX + maxX + 1) / 2.0, 32, 1.0) << "centred across its point";
-    EXPECT_NEAR((minY + maxY + 1) / 2.0, 40, 1.5) << "centred up and down on it";
-    EXPECT_LE(maxY - minY + 1, 9) << "one line of the 7-pixel font";
+    const test::Ink ink = test::InkOf(f, kWhite, 16, 48, 30, 48);
+    EXPECT_GE(ink.count, 12) << "the label's glyphs";
+    EXPECT_NEAR(ink.centreX(), 32, 1.0) << "centred across its point";
+    EXPECT_NEAR(ink.centreY(), 40, 1.5) << "centred up and down on it";
+    EXPECT_LE(ink.maxY - ink.minY + 1, 9) << "one line of the 7-pixel font";
 
     EXPECT_EQ(CountLog("no tile sprite for the tile \"mystery\""), 1);
     EXPECT_EQ(frame.draw().stats().sprites, 3);
@@ -380,17 +360,7 @@ TEST_F(SceneDrawFrame, WithoutACameraADefaultViewIsUsedAndReportedOnce) {
     EXPECT_EQ(CountLog("no camera in the loaded scenes"), 1);
 }
 
-struct ScreenSize {
-    ScreenSize(int w, int h) : savedW(Application::screenWidth), savedH(Application::screenHeight) {
-        Application::screenWidth = w;
-        Application::screenHeight = h;
-    }
-    ~ScreenSize() {
-        Application::screenWidth = savedW;
-        Application::screenHeight = savedH;
-    }
-    int savedW, savedH;
-};
+using test::ScreenSize;
 
 TEST(CameraView, SceneCameraAndRendererCameraAgreeOnConversions) {
     test::TestWorld world;

@@ -71,9 +71,10 @@ TEST(ShippedHintsTest, EveryLevelTeachesWithAHintThatCanShow) {
             EXPECT_GT(h->area.width, 0);
             EXPECT_GT(h->area.height, 0);
             EXPECT_GT(h->delay, 0);
-            if (!h->joystickButtonAction.empty())
+            if (!h->joystickButtonAction.empty()) {
                 EXPECT_NE(input.GetControllerButtonName(h->joystickButtonAction), "")
                     << "the controller ending would start with no button";
+            }
             EXPECT_TRUE(AreaHasStandingRoom(*h, *Map::instance)) << "the robot can never stand in the area";
         }
     }

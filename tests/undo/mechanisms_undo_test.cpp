@@ -40,6 +40,14 @@ int CountEffects(EffectType effect) {
     return n;
 }
 
+// The robot, a crate on its right, and a teleporter pair further on.
+const std::vector<std::string> kTeleporterRoom = {
+    "#...........#",
+    "#...........#",
+    "#R.B..a..b..#",
+    "#############",
+};
+
 class MechanismUndo : public ::testing::Test {
 protected:
     FixtureContent content;
@@ -105,10 +113,7 @@ TEST_F(MechanismUndo, LockHoldingABlock) {
 // back to where it lifted the crate, the crate back to its cell, and a fresh pair of teleporters that
 // point at each other.
 TEST_F(MechanismUndo, TripThroughATeleporterPair) {
-    Start({"#...........#",
-           "#...........#",
-           "#R.B..a..b..#",
-           "#############"});
+    Start(kTeleporterRoom);
     const Json initial = BlocksAndMechanisms(s->Dump());
     StandAt(-8, 1);
     const RobotState atLift = s->Robot();
@@ -138,10 +143,7 @@ TEST_F(MechanismUndo, TripThroughATeleporterPair) {
 // An undo pressed while the robot is in flight between the teleporters puts it down at once, with its
 // movement back; a restart in flight brings the level back as it began with an empty history.
 TEST_F(MechanismUndo, UndoAndRestartDuringAFlight) {
-    Start({"#...........#",
-           "#...........#",
-           "#R.B..a..b..#",
-           "#############"});
+    Start(kTeleporterRoom);
     const Json initial = BlocksAndMechanisms(s->Dump());
     StandAt(-8, 1);
     const RobotState atLift = s->Robot();

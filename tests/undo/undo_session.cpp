@@ -1,192 +1,83 @@
 #include "undo/undo_session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "audio/sound_manager.h"
-#include "core/assets.h"
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/scene2d/sprite_renderer.h"
-#include "core/storage.h"
 #include "grid/utils.h"
 #include "levels/level_manager.h"
 #include "player/carry.h"
 #include "player/movement.h"
 #include "player/teleport.h"
+#include "support/dump_reader.h"
+#include "support/grid_level.h"
 #include "undo/rewind.h"
 #include "undo/undo_transition.h"
 
 namespace pel::test {
 
-namespace fs = std::filesystem;
-
-namespace {
-
-std::string TempRoot(const char* what) {
-    std::random_device rd;
-    return (fs::temp_directory_path() / (std::string("pellimor-undo-") + what + "-" + std::to_string(rd()) +
-                                         std::to_string(rd())))
-        .string();
-}
-
-void ResetUndoStatics() {
-    Rewind::isUndoing = false;
-    Rewind::canRewind = false;
-    Rewind::previousUndoFrame = 0;
-    LevelManager::isLevelChanging = false;
-}
-
-}  // namespace
-
 // ---- fixture content ----
 
-FixtureContent::FixtureContent() {
-    root_ = TempRoot("content");
-    dir_ = root_ + "/assets";
-    const fs::path shipped(PELLIMOR_SOURCE_ASSETS);
-    fs::create_directories(dir_ + "/levels");
-    fs::create_directories(dir_ + "/scenes");
-    // Everything is the shipped content itself, linked, except the scene list, the levels folder (the
-    // shipped levels linked one by one beside the test's own) and the boot scene, whose sound manager
-    // gets a sound bank with empty clips so that the sounds asked for can be counted.
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-        const std::string name = entry.path().filename().string();
-        if (name == "levels" || name == "scenes" || name == "project.json") continue;
-        fs::create_symlink(entry.path(), fs::path(dir_) / name);
-    }
-    for (const char* sub : {"levels", "scenes"})
-        for (const auto& entry : fs::directory_iterator(shipped / sub))
-            if (entry.path().filename() != "boot.scene")
-                fs::create_symlink(entry.path(), fs::path(dir_) / sub / entry.path().filename());
-    std::ifstream bootIn(shipped / "scenes/boot.scene", std::ios::binary);
-    std::stringstream boot;
-    boot << bootIn.rdbuf();
-    std::string text = boot.str();
+// Everything is the shipped content itself, linked, except the scene list, the levels and scenes folders
+// (the shipped files linked one by one beside the test's own) and the boot scene, whose sound manager
+// gets a sound bank with empty clips so that the sounds asked for can be counted.
+FixtureContent::FixtureContent() : content_("pellimor-undo-content", {"levels", "scenes"}) {
+    std::string text = LinkedContent::Shipped("scenes/boot.scene");
     const std::string sound = "component SoundManager\n";
     if (size_t at = text.find(sound); at != std::string::npos)
         text.insert(at + sound.size(), "    data = data:undo-test/sounds\n");
-    std::ofstream(fs::path(dir_) / "scenes/boot.scene", std::ios::binary) << text;
-    fs::create_directories(dir_ + "/undo-test");
-    std::ofstream(fs::path(dir_) / "undo-test/sounds.asset", std::ios::binary) << "asset AudioData\n";
-
-    std::ifstream projectIn(shipped / "project.json", std::ios::binary);
-    std::stringstream project;
-    project << projectIn.rdbuf();
-    std::string error;
-    if (!ParseJson(project.str(), project_, error)) ADD_FAILURE() << "the shipped project.json: " << error;
-    WriteProject();
-}
-
-void FixtureContent::WriteProject() {
-    std::ofstream(fs::path(dir_) / "project.json", std::ios::binary) << DumpJson(project_);
-    Assets::Get().ClearCache();
-}
-
-FixtureContent::~FixtureContent() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    content_.Write("scenes/boot.scene", text);
+    content_.Write("undo-test/sounds.asset", "asset AudioData\n");
 }
 
 void FixtureContent::WriteLevel(const std::string& name, const std::string& text) {
-    std::ofstream(fs::path(dir_) / "levels" / (name + ".scene"), std::ios::binary) << text;
-    const std::string path = "levels/" + name;
-    bool listed = false;
-    for (const Json& sc : project_["scenes"]) listed = listed || sc == path;
-    if (!listed) project_["scenes"].push_back(path);
-    WriteProject();
+    content_.Write("levels/" + name + ".scene", text);
+    std::string error;
+    if (!content_.ListScene("levels/" + name, error)) ADD_FAILURE() << "the shipped project.json: " << error;
 }
 
 // ---- fixture levels ----
 
-namespace {
-
-std::string At(Vec2i c, float dy = 0) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "  at (%d, %g)\n", c.x, double(float(c.y) + dy));
-    return buf;
-}
-
-std::string Instance(const std::string& tmpl, const std::string& name, Vec2i c, const std::string& body = "") {
-    return "instance templates/blocks/" + tmpl + " as \"" + name + "\"\n" + At(c) + body;
-}
-
-}  // namespace
-
 std::string DrawLevel(const std::vector<std::string>& rows, Vec2i origin) {
-    std::string solid, panels, objects;
-    std::vector<std::string> blanks;
-    for (const std::string& row : rows)
-        for (char ch : row)
-            if (ch == 'o') blanks.push_back("@\"Blank " + std::to_string(blanks.size()) + "\"");
+    const std::string blanks = BlankRefs(rows, "o");
     int blank = 0;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        std::string s, p;
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            const char ch = rows[r][c];
-            const Vec2i cell(origin.x + 2 * int(c), origin.y - 2 * int(r));
-            s += ch == '#' ? '#' : '.';
-            p += (ch == '#' || ch == ' ') ? '.' : 'P';
-            const std::string at = std::to_string(cell.x) + "," + std::to_string(cell.y);
-            switch (ch) {
-                case 'R':
-                    objects += "object \"Level Start\"\n" + At(cell, -1) + "  component LevelStartPosition\n";
-                    break;
-                case 'B': objects += Instance("basic", "Crate " + at, cell); break;
-                case 'a':
-                case 'b': {
-                    const std::string partner = ch == 'a' ? "b" : "a";
-                    objects += Instance("teleporter", std::string("Teleporter ") + ch, cell,
-                                        "  component TeleporterBehaviour\n    target = @\"Teleporter " + partner + "\"\n");
-                    break;
-                }
-                case 'D': {
-                    std::string list;
-                    for (size_t i = 0; i < blanks.size(); ++i) list += (i ? ", " : "") + blanks[i];
-                    objects += Instance("duplicator", "Duplicator", cell,
-                                        "  component DuplicatorBehaviour\n    blanks = [" + list + "]\n");
-                    break;
-                }
-                case 'o': objects += Instance("blank", "Blank " + std::to_string(blank++), cell); break;
-                case 'L': objects += Instance("lock", "Lock", cell); break;
-                case 'A': objects += Instance("collectible", "Atom", cell); break;
-                case 'E': objects += Instance("exit", "Exit", cell); break;
-                default: break;
+    return DrawGrid(rows, origin, [&](char ch, Vec2i cell) -> std::string {
+        switch (ch) {
+            case 'R': return StartAt("\"Level Start\"", cell);
+            case 'B': return BlockInstance("basic", "Crate " + CellName(cell), cell);
+            case 'a':
+            case 'b': {
+                const std::string partner = ch == 'a' ? "b" : "a";
+                return BlockInstance("teleporter", std::string("Teleporter ") + ch, cell,
+                                     "  component TeleporterBehaviour\n    target = @\"Teleporter " + partner + "\"\n");
             }
+            case 'D':
+                return BlockInstance("duplicator", "Duplicator", cell,
+                                     "  component DuplicatorBehaviour\n    blanks = [" + blanks + "]\n");
+            case 'o': return BlockInstance("blank", "Blank " + std::to_string(blank++), cell);
+            case 'L': return BlockInstance("lock", "Lock", cell);
+            case 'A': return BlockInstance("collectible", "Atom", cell);
+            case 'E': return BlockInstance("exit", "Exit", cell);
+            default: return "";
         }
-        solid += "      |" + s + "|\n";
-        panels += "      |" + p + "|\n";
-    }
-    const std::string o = "(" + std::to_string(origin.x) + ", " + std::to_string(origin.y) + ")";
-    return "object GridSolid\n  tag GridSolid\n  component TileLayer\n    origin = " + o +
-           "\n    legend = { \"#\" = ground }\n    cells:\n" + solid +
-           "  component GridMapElementHandler\n    type = Solid\n"
-           "object GridPanels\n  tag GridPanels\n  component TileLayer\n    origin = " +
-           o + "\n    legend = { P = panel }\n    cells:\n" + panels +
-           "  component GridMapElementHandler\n    type = Panel\n" + objects;
+    });
 }
 
 // ---- the session ----
 
 UndoSession::UndoSession(const std::string& level, const FixtureContent& content) {
-    ResetUndoStatics();
-    savedAssets_ = Assets::Get().root();
-    savedData_ = Storage::dataDirectory();
-    dataDir_ = TempRoot("data");
     Log::ClearHistory();
-    Log::SetConsoleEnabled(false);
 
     AppOptions o;
     o.headless = true;
     o.level = level;
     o.assetsDir = content.dir();
-    o.dataDir = dataDir_;
+    o.dataDir = (dataDir_.path() / "data").string();
     session_ = std::make_unique<GameSession>(o);
     std::string error;
     started_ = session_->Start(error);
@@ -199,28 +90,13 @@ UndoSession::UndoSession(const std::string& level, const FixtureContent& content
     vertical_ = in.AddVirtualControl(kPlayerZero, "Vertical");
     use_ = in.AddVirtualControl(kPlayerZero, "Use");
     undo_ = in.AddVirtualControl(kPlayerZero, "Undo");
-    hook_ = session_->engine().AddFrameHook([this](float, float) {
-        SoundManager* s = SoundManager::instance.get();
-        if (!s || !s->data) return;
-        const AudioData& d = *s->data;
-        const std::pair<const AudioData::Sound*, const char*> slots[] = {
-            {&d.failed, "failed"}, {&d.blockPush, "blockPush"}, {&d.blockLift, "blockLift"},
-            {&d.blockDrop, "blockDrop"}, {&d.teleportBegin, "teleportBegin"}};
-        for (const AudioData::Sound* played : s->playedSounds)
-            for (auto& [slot, name] : slots)
-                if (slot == played) sounds_.push_back(name);
-    });
+    sounds_ = std::make_unique<SoundLog>(session_->engine(), std::vector<std::string>{"failed", "blockPush", "blockLift",
+                                                                                     "blockDrop", "teleportBegin"});
 }
 
 UndoSession::~UndoSession() {
-    if (session_ && hook_ >= 0) session_->engine().RemoveFrameHook(hook_);
+    sounds_.reset();
     session_.reset();
-    ResetUndoStatics();
-    Assets::Get().SetRoot(savedAssets_);
-    Storage::SetDataDirectory(savedData_);
-    Log::SetConsoleEnabled(true);
-    std::error_code ec;
-    fs::remove_all(dataDir_, ec);
 }
 
 void UndoSession::PlayScript(const std::string& text) {
@@ -314,8 +190,6 @@ RobotState UndoSession::Robot() const {
     return r;
 }
 
-int UndoSession::CountSound(const std::string& slot) const { return int(std::count(sounds_.begin(), sounds_.end(), slot)); }
-
 GameObject* UndoSession::Find(const std::string& name) const { return session_->engine().FindByName(name); }
 
 Rewind* UndoSession::rewind() const {
@@ -346,11 +220,7 @@ int64_t UndoSession::frame() const { return session_->engine().time().frameCount
 
 namespace {
 
-const Json* Component(const Json& object, const std::string& type) {
-    for (const Json& c : object["components"])
-        if (c["type"] == type) return &c["fields"];
-    return nullptr;
-}
+const Json* Component(const Json& object, const std::string& type) { return dumped::Fields(object, type); }
 
 }  // namespace
 

@@ -11,6 +11,10 @@
 #include "core/input/action.h"
 #include "core/json.h"
 #include "core/math.h"
+#include "support/game_globals.h"
+#include "support/linked_content.h"
+#include "support/sound_log.h"
+#include "support/temp_dir.h"
 
 namespace pel {
 class Carry;
@@ -29,15 +33,12 @@ namespace pel::test {
 class FixtureContent {
 public:
     FixtureContent();
-    ~FixtureContent();
-    const std::string& dir() const { return dir_; }
+    std::string dir() const { return content_.dir(); }
     // Writes "levels/NAME.scene" and lists it in the content's scenes.
     void WriteLevel(const std::string& name, const std::string& text);
 
 private:
-    void WriteProject();
-    std::string root_, dir_;
-    Json project_;
+    LinkedContent content_;
 };
 
 // A level drawn as characters, one per 2 x 2 cell, the top-left one at `origin`, with shipped templates:
@@ -91,8 +92,10 @@ public:
     // The robot as it stands now (the dump's view of it, without making a dump).
     RobotState Robot() const;
     // Named sounds asked for since the last ClearSounds, by slot name.
-    int CountSound(const std::string& slot) const;
-    void ClearSounds() { sounds_.clear(); }
+    int CountSound(const std::string& slot) const { return sounds_ ? sounds_->Count(slot) : 0; }
+    void ClearSounds() {
+        if (sounds_) sounds_->Clear();
+    }
 
     Json Dump() const { return session_->Dump(); }
     GameObject* Find(const std::string& name) const;
@@ -108,12 +111,12 @@ public:
     int64_t frame() const;
 
 private:
+    ScopedGameGlobals globals_;
+    TempDir dataDir_{"pellimor-undo-data"};
     std::unique_ptr<GameSession> session_;
-    std::string dataDir_, savedAssets_, savedData_;
     bool started_ = false;
     int horizontal_ = -1, vertical_ = -1, use_ = -1, undo_ = -1;
-    int hook_ = -1;
-    std::vector<std::string> sounds_;
+    std::unique_ptr<SoundLog> sounds_;
 };
 
 // The parts of a dump that an undo must put back, in a form that compares regardless of object order
