@@ -86,20 +86,7 @@ struct PlayLevel {
         GameObject* sprite = engine.CreateObject("Sprite", player);
         sprite->AddComponent<SpriteRenderer>();
         sprite->AddComponent<AnimationController>();
-        GameObject* carryObj = engine.CreateObject("Carry", player);
-        carryObj->transform().SetLocalPosition({0, 0.95f, 0});
-        carry = carryObj->AddComponent<Carry>();
-        carry->carryOffset = {0.8f, 0.5f, -0.5f};
-        const Dir dirs[4] = {Dir::Up, Dir::Right, Dir::Down, Dir::Left};
-        for (Dir d : dirs) {
-            GameObject* s = engine.CreateObject("Selector", carryObj);
-            s->AddComponent<SpriteRenderer>();
-            s->AddComponent<AnimationController>();
-            auto* sel = s->AddComponent<CarrySelector>();
-            sel->direction = d;
-            Vec2 v = Vec2(Utils::DirToVec2i(d)) * 2;
-            sel->offset = {v.x, v.y, -0.2f};
-        }
+        // The robot's movement comes before its carrying parts: each aim looks it up when it is made.
         movement = player->AddComponent<Movement>();
         movement->spriteRend = sprite->GetComponent<SpriteRenderer>();
         movement->width = 0.8f;
@@ -114,6 +101,20 @@ struct PlayLevel {
         movement->pushSpeedUp = 15;
         movement->pushSpeedDown = 5;
         movement->pushForceDecay = 15;
+        GameObject* carryObj = engine.CreateObject("Carry", player);
+        carryObj->transform().SetLocalPosition({0, 0.95f, 0});
+        carry = carryObj->AddComponent<Carry>();
+        carry->carryOffset = {0.8f, 0.5f, -0.5f};
+        const Dir dirs[4] = {Dir::Up, Dir::Right, Dir::Down, Dir::Left};
+        for (Dir d : dirs) {
+            GameObject* s = engine.CreateObject("Selector", carryObj);
+            s->AddComponent<SpriteRenderer>();
+            s->AddComponent<AnimationController>();
+            auto* sel = s->AddComponent<CarrySelector>();
+            sel->direction = d;
+            Vec2 v = Vec2(Utils::DirToVec2i(d)) * 2;
+            sel->offset = {v.x, v.y, -0.2f};
+        }
         movement->carry = carry;
         player->AddComponent<Teleport>();
         player->AddComponent<PlayerMapElementHandler>();
@@ -150,6 +151,10 @@ struct PlayLevel {
 
 void BM_PlayFrame(benchmark::State& state) {
     PlayLevel level;
+    if (!level.carry->carriedBlock) {
+        state.SkipWithError("the robot did not lift its block, so the frame would not measure carrying");
+        return;
+    }
     for (auto _ : state) {
         level.Steer();
         level.Frame();
