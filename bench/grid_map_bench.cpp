@@ -86,14 +86,9 @@ struct Level {
     }
 };
 
-Level& TheLevel() {
-    static Level level;
-    return level;
-}
-
 template <class Query>
 void RunQuery(benchmark::State& state, Query q) {
-    Level& l = TheLevel();
+    Level l;  // its own engine, gone when the benchmark ends, so later benchmarks start clean
     size_t i = 0;
     long long before = gAllocations.load();
     for (auto _ : state) {
@@ -139,7 +134,7 @@ BENCHMARK(BM_GetAdjacentMovableBlocks);
 
 // A block pushed one cell and back: two moves per iteration.
 void BM_SetMapElementPos(benchmark::State& state) {
-    Level& l = TheLevel();
+    Level l;  // its own engine, gone when the benchmark ends, so later benchmarks start clean
     const MapElementRef& e = l.blockElements[17];
     Vec2i home = l.map->GetMapElementPos(e);
     long long before = gAllocations.load();
@@ -154,7 +149,7 @@ BENCHMARK(BM_SetMapElementPos);
 
 // A lift and a drop: every element of the block's object leaves the map, then the block registers again.
 void BM_RemoveMapElementBySourceAndAddBack(benchmark::State& state) {
-    Level& l = TheLevel();
+    Level l;  // its own engine, gone when the benchmark ends, so later benchmarks start clean
     GameObject* block = l.blocks[23];
     for (auto _ : state) {
         l.map->RemoveMapElement(block);
@@ -167,7 +162,7 @@ BENCHMARK(BM_RemoveMapElementBySourceAndAddBack);
 // The same with the element handle (one element, first cell that holds it): what a lift costs without
 // the walk over every cell that removal by source needs.
 void BM_RemoveMapElementByHandleAndAddBack(benchmark::State& state) {
-    Level& l = TheLevel();
+    Level l;  // its own engine, gone when the benchmark ends, so later benchmarks start clean
     GameObject* block = l.blocks[31];
     MapElementRef e = l.blockElements[31];
     for (auto _ : state) {
@@ -175,12 +170,11 @@ void BM_RemoveMapElementByHandleAndAddBack(benchmark::State& state) {
         e = l.map->AddMapElement(block, ObstacleType::Solid, EffectType::None);
         e->isMovable = true;
     }
-    l.blockElements[31] = e;
 }
 BENCHMARK(BM_RemoveMapElementByHandleAndAddBack);
 
 void BM_GetAllMovableBlocks(benchmark::State& state) {
-    Level& l = TheLevel();
+    Level l;  // its own engine, gone when the benchmark ends, so later benchmarks start clean
     for (auto _ : state) benchmark::DoNotOptimize(l.map->GetAllMovableBlocks().size());
     state.counters["blocks"] = double(l.map->GetAllMovableBlocks().size());
     state.counters["cells"] = double(l.map->mapElements.size());
