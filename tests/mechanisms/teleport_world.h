@@ -26,6 +26,7 @@
 #include "player/carry.h"
 #include "player/movement.h"
 #include "player/teleport.h"
+#include "support/frames_until.h"
 #include "support/sound_log.h"
 #include "support/test_world.h"
 
@@ -54,11 +55,7 @@ public:
     // Steps until the condition holds (or the budget runs out); whether it held.
     template <class F>
     bool RunUntil(F&& cond, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            Frame();
-        }
-        return cond();
+        return FramesUntil([this] { Frame(); }, cond, maxFrames);
     }
     // Walks (held from the next frame on) until the robot's feet pass x, then stops walking.
     bool WalkTo(float x, int maxFrames = 600);

@@ -70,6 +70,13 @@ void UseHearing(PlayWorld& w) {
     Use(w);
 }
 
+// A map effect over the block's cell (x 0), from an object of its own made outside the level.
+GameObject* PutEffect(PlayWorld& w, const std::string& name, EffectType effect) {
+    GameObject* o = w.engine().CreateObject(name);
+    w.map->AddMapElement(o, Vec2i(0, 0), ObstacleType::None, effect);
+    return o;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     FrameRatesAndOrders, CarryScenario,
     ::testing::Values(Order{1.f / 60, false}, Order{1.f / 144, false}, Order{1.f / 60, true}, Order{1.f / 144, true}),
@@ -257,8 +264,7 @@ TEST(CarryTest, LiftingWhileFallingIsRefused) {
 
 TEST(CarryTest, ALockedBlockShowsRedAndShakesInsteadOfLifting) {
     PlayWorld w(kRoom);
-    GameObject* lock = w.engine().CreateObject("Lock");
-    w.map->AddMapElement(lock, Vec2i(0, 0), ObstacleType::None, EffectType::Lock);
+    PutEffect(w, "Lock", EffectType::Lock);
     Settle(w);
     MovableBlock* block = w.BlockStartingAt({0, 0});
     CarrySelector* s = w.ActiveSelector();
@@ -285,8 +291,7 @@ TEST(CarryTest, ABlockThatIsNotCarryableIsNotOffered) {
 
 TEST(CarryTest, LiftingAndDroppingInWaterSplashes) {
     PlayWorld w(kRoom);
-    GameObject* water = w.engine().CreateObject("Water");
-    w.map->AddMapElement(water, Vec2i(0, 0), ObstacleType::None, EffectType::Water);
+    GameObject* water = PutEffect(w, "Water", EffectType::Water);
     Settle(w);
     Use(w);
     ASSERT_NE(w.carry->carriedBlock.get(), nullptr);

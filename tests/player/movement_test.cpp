@@ -234,89 +234,88 @@ INSTANTIATE_TEST_SUITE_P(
         OverlapCase{"OnlyTheHead", {6.f, -0.5f, 0}, {0, -5.5f}}),
     [](const auto& p) { return p.param.name; });
 
+// The robot at x -2 on an open floor whose top is at y 1, played at 60 frames a second.
+const std::vector<std::string> kOpenFloor = {"#.........#", "#.........#", "#...R.....#", "###########"};
+constexpr float kDt = 1.f / 60;
+
 TEST(MovementTurnTest, InControllerModeAShortPressTheOtherWayOnlyTurns) {
-    PlayWorld w({"#.........#", "#.........#", "#...R.....#", "###########"});
-    const float dt = 1.f / 60;
-    w.Frames(2, dt);
+    PlayWorld w(kOpenFloor);
+    w.Frames(2, kDt);
     w.Hold(1);
-    w.Run(0.5f, dt);
+    w.Run(0.5f, kDt);
     w.Hold(0);
-    w.Frames(2, dt);
+    w.Frames(2, kDt);
     const float x = w.Feet().x;
     w.Hold(-1);
-    w.Run(0.1f, dt);  // shorter than turningStopTime
+    w.Run(0.1f, kDt);  // shorter than turningStopTime
     w.Hold(0);
-    w.Frame(dt);
+    w.Frame(kDt);
     EXPECT_EQ(w.movement->facing, -1);
     EXPECT_FLOAT_EQ(w.Feet().x, x) << "turned round without walking back";
 
     // Walking on from a turn made while walking does not stop.
     w.Hold(-1);
-    w.Run(0.5f, dt);
+    w.Run(0.5f, kDt);
     const float x2 = w.Feet().x;
     w.Hold(1);
-    w.Frames(3, dt);
+    w.Frames(3, kDt);
     EXPECT_GT(w.Feet().x, x2);
 }
 
 TEST(MovementTurnTest, InPointerModeTheRobotWalksAtOnceAtItsFractionOfTheSpeed) {
-    PlayWorld w({"#.........#", "#.........#", "#...R.....#", "###########"});
-    const float dt = 1.f / 60;
+    PlayWorld w(kOpenFloor);
     PlayerInput::inputMode = PlayerInput::InputMode::MOUSE;
-    w.Frames(2, dt);
+    w.Frames(2, kDt);
     w.Hold(-0.5f);
-    w.Frames(2, dt);  // the movement may read the walk input a frame after the input gave it
+    w.Frames(2, kDt);  // the movement may read the walk input a frame after the input gave it
     EXPECT_LT(w.Feet().x, -2) << "no standing still after the turn";
     const float x = w.Feet().x;
-    w.Run(0.2f, dt);
+    w.Run(0.2f, kDt);
     EXPECT_NEAR(x - w.Feet().x, 0.5f * Movement::defaultWalkSpeed * 0.2f, 1e-3);
 }
 
 TEST(MovementTurnTest, InControllerModeAPartialPushFromStandingNeverWalks) {
-    PlayWorld w({"#.........#", "#.........#", "#...R.....#", "###########"});
-    const float dt = 1.f / 60;
-    w.Frames(2, dt);
+    PlayWorld w(kOpenFloor);
+    w.Frames(2, kDt);
     w.Hold(0.5f);  // |1 - 0.5| > 0.1 counts as a turn every frame
     const float x = w.Feet().x;
-    w.Run(0.5f, dt);
+    w.Run(0.5f, kDt);
     EXPECT_FLOAT_EQ(w.Feet().x, x);
     w.Hold(0.95f);
-    w.Run(0.5f, dt);
+    w.Run(0.5f, kDt);
     EXPECT_GT(w.Feet().x, x + 1);
 }
 
 TEST(MovementStateTest, AStoppedRobotStillSettlesOntoTheFloorButNeitherWalksNorFalls) {
-    PlayWorld w({"#.........#", "#.........#", "#...R.....#", "###########"});
-    const float dt = 1.f / 60;
-    w.Frames(2, dt);
+    PlayWorld w(kOpenFloor);
+    w.Frames(2, kDt);
     w.movement->canMove = false;
     w.Hold(1);
     // Sunk a little into the floor: it is put back on top.
     w.player->SetPosition({-2, 0.9f, 0});
-    w.Frames(2, dt);
+    w.Frames(2, kDt);
     EXPECT_NEAR(w.Feet().y, StandingY(1), 1e-5);
     const float x = w.Feet().x;
-    w.Frames(3, dt);
+    w.Frames(3, kDt);
     EXPECT_FLOAT_EQ(w.Feet().x, x) << "no walking";
     // Up in the air: it stays there.
     w.player->SetPosition({-2, 3.5f, 0});
-    w.Frames(3, dt);
+    w.Frames(3, kDt);
     EXPECT_FLOAT_EQ(w.Feet().y, 3.5f);
 }
 
 TEST(MovementStateTest, AMomentaryStopSkipsOneFrameAndThenMovesAgain) {
-    PlayWorld w({"#.........#", "#.........#", "#...R.....#", "###########"});
-    const float dt = 1.f / 60;
-    w.Frames(2, dt);
+    PlayWorld w(kOpenFloor);
+    w.Frames(2, kDt);
     w.Hold(1);
-    w.Run(0.3f, dt);
+    w.Run(0.3f, kDt);
     w.movement->canMove = false;
     w.movement->StopMomentarily();
     const float x = w.Feet().x;
-    w.Frame(dt);
+    w.Frame(kDt);
     EXPECT_FLOAT_EQ(w.Feet().x, x);
     EXPECT_TRUE(w.movement->canMove) << "a momentary stop re-enables movement even when it was off";
-    w.Frames(2, dt);
+    w.Frames(2, kDt);
     EXPECT_GT(w.Feet().x, x);
 }
 
@@ -326,19 +325,18 @@ TEST(MovementStateTest, TheWalkSpeedComesFromTheSetting) {
     PlayWorld w({"#.........#", "#...R.....#", "###########"});
     // The robot reads the setting before its first frame.
     Settings::SetInt("walkSpeed", 8);
-    w.Frame(1.f / 60);
+    w.Frame(kDt);
     EXPECT_FLOAT_EQ(w.movement->WalkSpeed, 9.f);
 }
 
 TEST(MovementLevelEventTest, AtTheLevelsEndTheRobotRisesOutOfView) {
-    PlayWorld w({"#.........#", "#.........#", "#...R.....#", "###########"});
-    const float dt = 1.f / 60;
-    w.Frames(3, dt);
+    PlayWorld w(kOpenFloor);
+    w.Frames(3, kDt);
     const float x = w.Feet().x;
     w.movement->End();
     EXPECT_FALSE(w.movement->canMove);
     auto* teleport = w.player->GetComponent<Teleport>();
-    ASSERT_TRUE(w.world().StepUntil([&] { return !teleport->isTeleporting; }, 120, dt));
+    ASSERT_TRUE(w.world().StepUntil([&] { return !teleport->isTeleporting; }, 120, kDt));
     EXPECT_NEAR(w.Feet().y, 12.05f, 1e-3);
     EXPECT_TRUE(w.movement->canMove);
     EXPECT_FLOAT_EQ(w.Feet().x, x);

@@ -10,6 +10,7 @@
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/storage.h"
+#include "support/frames_until.h"
 
 namespace pel::test {
 
@@ -31,11 +32,7 @@ public:
     // Steps until the condition holds or the frame budget runs out; returns whether it held.
     template <class F>
     bool StepUntil(F&& cond, int maxFrames = 600, float dt = 1.f / 60.f) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            Step(1, dt);
-        }
-        return cond();
+        return FramesUntil([this, dt] { Step(1, dt); }, cond, maxFrames);
     }
 
     bool LogContains(const std::string& text) const;

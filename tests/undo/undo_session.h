@@ -11,6 +11,7 @@
 #include "core/input/action.h"
 #include "core/json.h"
 #include "core/math.h"
+#include "support/frames_until.h"
 #include "support/game_globals.h"
 #include "support/linked_content.h"
 #include "support/sound_log.h"
@@ -73,11 +74,7 @@ public:
     void Frames(int n);
     template <class F>
     bool RunUntil(F&& cond, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (cond()) return true;
-            Frame();
-        }
-        return cond();
+        return FramesUntil([this] { Frame(); }, cond, maxFrames);
     }
     // Through on-screen controls, seen from the next frame: held axes, one-frame presses.
     void Hold(float horizontal, float vertical = 0);
