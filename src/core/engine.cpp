@@ -83,21 +83,24 @@ void Engine::RunPhase(int phase) {
         std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
         return;
     }
-    const std::vector<Component*>& list = phaseLists_[phase == 0 ? 0 : phase == 2 ? 1 : 2];
-    size_t n = list.size();
-    auto visit = [&](size_t i) {
-        Component* c = list[i];
-        if (!c->enableCalled_ || !c->started_ || c->IsDestroyed()) return;
-        switch (phase) {
-            case 0: Guard("OnFixedUpdate", [c] { c->OnFixedUpdate(); }); break;
-            case 2: Guard("OnUpdate", [c] { c->OnUpdate(); }); break;
-            case 3: Guard("OnLateUpdate", [c] { c->OnLateUpdate(); }); break;
-        }
+    switch (phase) {
+        case 0: RunCalls<&Component::OnFixedUpdate>(phaseLists_[0], "OnFixedUpdate"); break;
+        case 2: RunCalls<&Component::OnUpdate>(phaseLists_[1], "OnUpdate"); break;
+        case 3: RunCalls<&Component::OnLateUpdate>(phaseLists_[2], "OnLateUpdate"); break;
+    }
+}
+
+template <void (Component::*Call)()>
+void Engine::RunCalls(const std::vector<Component*>& list, const char* what) {
+    // Components added during the pass wait for the next frame; they are not started yet anyway.
+    const size_t n = list.size();
+    auto visit = [&](Component* c) {
+        if (c->enableCalled_ && c->started_ && !c->IsDestroyed()) Guard(what, [c] { (c->*Call)(); });
     };
     if (reverseOrder_)
-        for (size_t i = n; i-- > 0;) visit(i);
+        for (size_t i = n; i-- > 0;) visit(list[i]);
     else
-        for (size_t i = 0; i < n; ++i) visit(i);
+        for (size_t i = 0; i < n; ++i) visit(list[i]);
 }
 
 namespace {

@@ -127,6 +127,8 @@ private:
     void DestroySceneObjects(Scene& s);
     void DestroyImmediateTree(GameObject* o);
     void RunPhase(int phase);
+    template <void (Component::*Call)()>
+    void RunCalls(const std::vector<Component*>& list, const char* what);
     void FreeGraveyard();
     std::shared_ptr<AsyncOperation> Enqueue(AsyncOperation::Kind kind, std::string path);
     std::string PathForBuildIndex(int index) const;
