@@ -293,7 +293,7 @@ protected:
     // The game's content, with the fixture level beside the shipped ones: links, not copies.
     LinkedContent content{"pellimor-order", {"levels"}};
 
-    void SetUp() override { content.Write("levels/mechanism-order.scene", kMechanismLevel); }
+    void SetUp() override { ASSERT_TRUE(content.Write("levels/mechanism-order.scene", kMechanismLevel)); }
 
     Json Play(const LevelRun& run, bool reverse) {
         const std::string tag = reverse ? "reversed" : "forward";

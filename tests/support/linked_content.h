@@ -5,6 +5,7 @@
 // everything in it when it goes out of scope.
 //
 // Header-only and free of the test framework, so that the benchmarks can build their levels on it too.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -52,13 +53,25 @@ public:
     std::string dir() const { return dir_.string(); }
 
     // Writes a file of the content, in place of the link that stood there, and drops cached parses.
-    void Write(const std::string& relative, const std::string& text) {
+    // Inside a linked folder it would write into the shipped content itself, so it refuses (false, with
+    // a message): open that folder instead.
+    bool Write(const std::string& relative, const std::string& text) {
         namespace fs = std::filesystem;
         const fs::path p = dir_ / relative;
+        fs::path folder = dir_;
+        for (const fs::path& part : fs::path(relative).parent_path()) {
+            folder /= part;
+            if (fs::is_symlink(folder)) {
+                std::fprintf(stderr, "linked content: %s is in the linked folder %s\n", relative.c_str(),
+                             folder.string().c_str());
+                return false;
+            }
+        }
         if (fs::is_symlink(p)) fs::remove(p);
         fs::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << text;
         Assets::Get().ClearCache();
+        return true;
     }
     // Adds a scene to the content's scene list (at first the shipped one). False, with the reason in
     // `error`, when the shipped list cannot be read.
@@ -70,8 +83,7 @@ public:
         bool listed = false;
         for (const Json& sc : project_["scenes"]) listed = listed || sc == path;
         if (!listed) project_["scenes"].push_back(path);
-        Write("project.json", DumpJson(project_));
-        return true;
+        return Write("project.json", DumpJson(project_));
     }
 
     // A shipped file's text (empty when it cannot be read).

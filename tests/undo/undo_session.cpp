@@ -31,12 +31,12 @@ FixtureContent::FixtureContent() : content_("pellimor-undo-content", {"levels", 
     const std::string sound = "component SoundManager\n";
     if (size_t at = text.find(sound); at != std::string::npos)
         text.insert(at + sound.size(), "    data = data:undo-test/sounds\n");
-    content_.Write("scenes/boot.scene", text);
-    content_.Write("undo-test/sounds.asset", "asset AudioData\n");
+    EXPECT_TRUE(content_.Write("scenes/boot.scene", text));
+    EXPECT_TRUE(content_.Write("undo-test/sounds.asset", "asset AudioData\n"));
 }
 
 void FixtureContent::WriteLevel(const std::string& name, const std::string& text) {
-    content_.Write("levels/" + name + ".scene", text);
+    EXPECT_TRUE(content_.Write("levels/" + name + ".scene", text));
     std::string error;
     if (!content_.ListScene("levels/" + name, error)) ADD_FAILURE() << "the shipped project.json: " << error;
 }
