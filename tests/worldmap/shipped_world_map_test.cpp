@@ -206,11 +206,15 @@ TEST_F(ShippedWorldMap, EachWinOnTheRoadOpensTheNextLevel) {
         EXPECT_TRUE(node->HasCollectible()) << "every teaching level holds an Atom";
         EXPECT_TRUE(node->isAccessible) << "not opened by the level before it";
         LevelNode* next = i + 1 < std::size(kRoad) ? info->GetLevelNodeById(kRoad[i + 1]) : nullptr;
-        if (next) EXPECT_FALSE(next->isAccessible) << kRoad[i + 1] << " is open before its way is won";
+        if (next) {
+            EXPECT_FALSE(next->isAccessible) << kRoad[i + 1] << " is open before its way is won";
+        }
         node->isCompleted = true;
         node->isCollectibleCollected = true;
         info->UpdateAccessibilityAndVisuals();
-        if (next) EXPECT_TRUE(next->isAccessible) << kRoad[i + 1] << " stays shut after the win";
+        if (next) {
+            EXPECT_TRUE(next->isAccessible) << kRoad[i + 1] << " stays shut after the win";
+        }
     }
 }
 

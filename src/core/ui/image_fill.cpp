@@ -52,7 +52,11 @@ FillShape Radial(Vec2 centre, float startDegrees, float sweepDegrees) {
         if (rel < 0) rel += 360.f;
         if (rel > 1e-3f && rel < span - 1e-3f) passed[size_t(n++)] = {rel, corner};
     }
-    std::sort(passed.begin(), passed.begin() + n, [](const auto& a, const auto& b) { return a.first < b.first; });
+    // At most four corners: an insertion sort by angle (std::sort's unrolled loops trip the optimiser's
+    // bounds warning on an array this small).
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && passed[size_t(j)].first < passed[size_t(j - 1)].first; --j)
+            std::swap(passed[size_t(j)], passed[size_t(j - 1)]);
     for (int i = 0; i < n; ++i) s.points[size_t(s.count++)] = passed[size_t(i)].second;
     s.points[size_t(s.count++)] = Boundary(centre, startDegrees + sweepDegrees);
     return s;
