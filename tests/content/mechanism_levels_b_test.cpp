@@ -3,95 +3,22 @@
 // alone, and walking about without it never reaches the exit.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
+#include "content/shipped_level_test.h"
 #include "core/json.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const fs::path kScripts = fs::path(PELLIMOR_SOURCE_ASSETS).parent_path() / "tests/content/scripts";
-
-// What the level manager knows about the run: whether the exit ended the level, and with the Atom.
-struct Result {
-    bool managerPresent = false;
-    bool complete = false;
-    bool collected = false;
-};
-
-class MechanismLevelsB : public ::testing::Test {
+class MechanismLevelsB : public pel::test::ShippedLevelTest {
 protected:
-    fs::path dir;
-
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps two test runs on one machine out of each other's folders.
-        dir = fs::temp_directory_path() /
-              (std::string("pellimor-levels-b-") + info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Plays the level for that many frames with the script (empty: no input) and returns the dump. The
-    // seed drives the game's random numbers (the scatter of a rocket's flight, among others).
+    // Every run starts from no saves, as a first play of the level would.
     pel::Json Play(const std::string& level, const std::string& script, int frames, int seed = 1) {
-        fs::path dump = dir / ("dump-" + std::to_string(frames) + ".json");
-        fs::remove_all(dir / "data");
-        std::string cmd = std::string("\"") + PELLIMOR_BINARY + "\" --headless --level levels/" + level +
-                          " --frames " + std::to_string(frames) + " --seed " + std::to_string(seed) +
-                          " --data-dir \"" + (dir / "data").string() +
-                          "\" --dump \"" + dump.string() + "\"";
-        if (!script.empty()) cmd += " --input \"" + (kScripts / script).string() + "\"";
-        cmd += " > \"" + (dir / "log.txt").string() + "\" 2>&1";
-        int status = std::system(cmd.c_str());
-        EXPECT_EQ(status, 0) << cmd;
-        std::ifstream in(dump);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        pel::Json j;
-        std::string error;
-        EXPECT_TRUE(pel::ParseJson(ss.str(), j, error)) << error;
-        return j;
-    }
-
-    static const pel::Json* Object(const pel::Json& dump, const std::string& name) {
-        for (auto& o : dump["objects"])
-            if (o["name"] == name) return &o;
-        return nullptr;
-    }
-    static const pel::Json* Fields(const pel::Json& dump, const std::string& name, const std::string& type) {
-        const pel::Json* o = Object(dump, name);
-        if (!o) return nullptr;
-        for (auto& c : (*o)["components"])
-            if (c["type"] == type) return &c["fields"];
-        return nullptr;
-    }
-
-    static Result ResultOf(const pel::Json& dump) {
-        Result r;
-        const pel::Json* lm = Fields(dump, "Level Manager", "LevelManager");
-        if (!lm) return r;
-        r.managerPresent = true;
-        r.complete = (*lm)["isCurrentLevelComplete"].get<bool>();
-        r.collected = (*lm)["isCurrentCollictibleCollected"].get<bool>();
-        return r;
-    }
-
-    static std::vector<std::string> ScenePaths(const pel::Json& dump) {
-        std::vector<std::string> paths;
-        for (auto& s : dump["scenes"]) paths.push_back(s["path"].get<std::string>());
-        return paths;
+        ClearData();
+        return ShippedLevelTest::Play(level, script, frames, seed);
     }
 
     static std::pair<float, float> RobotAt(const pel::Json& dump) {

@@ -3,23 +3,14 @@
 // and whether the level ended at its exit with the Atom.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "content/shipped_level_test.h"
 #include "core/json.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path kScripts = fs::path(PELLIMOR_SOURCE_ASSETS).parent_path() / "tests/content/scripts";
 
 struct Robot {
     float x = 0, y = 0;
@@ -29,54 +20,8 @@ struct Robot {
     std::string carried;  // empty when nothing is carried
 };
 
-class TeachingLevels : public ::testing::Test {
+class TeachingLevels : public pel::test::ShippedLevelTest {
 protected:
-    fs::path dir;
-
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps two test runs on one machine out of each other's folders.
-        dir = fs::temp_directory_path() /
-              (std::string("pellimor-content-") + info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Plays the level for that many frames with the script (empty: no input) and returns the dump. With
-    // no level the game boots as a player starts it.
-    pel::Json Play(const std::string& level, const std::string& script, int frames) {
-        fs::path dump = dir / ("dump-" + std::to_string(frames) + ".json");
-        std::string cmd = std::string("\"") + PELLIMOR_BINARY + "\" --headless" +
-                          (level.empty() ? std::string() : " --level levels/" + level) + " --frames " +
-                          std::to_string(frames) + " --data-dir \"" + (dir / "data").string() + "\" --dump \"" +
-                          dump.string() + "\"";
-        if (!script.empty()) cmd += " --input \"" + (kScripts / script).string() + "\"";
-        cmd += " > \"" + (dir / "log.txt").string() + "\" 2>&1";
-        int status = std::system(cmd.c_str());
-        EXPECT_EQ(status, 0) << cmd;
-        std::ifstream in(dump);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        pel::Json j;
-        std::string error;
-        EXPECT_TRUE(pel::ParseJson(ss.str(), j, error)) << error;
-        return j;
-    }
-
-    static const pel::Json* Object(const pel::Json& dump, const std::string& name) {
-        for (auto& o : dump["objects"])
-            if (o["name"] == name) return &o;
-        return nullptr;
-    }
-    static const pel::Json* Fields(const pel::Json& dump, const std::string& name, const std::string& type) {
-        const pel::Json* o = Object(dump, name);
-        if (!o) return nullptr;
-        for (auto& c : (*o)["components"])
-            if (c["type"] == type) return &c["fields"];
-        return nullptr;
-    }
-
     static Robot RobotOf(const pel::Json& dump) {
         Robot r;
         const pel::Json* o = Object(dump, "Player");
@@ -92,26 +37,6 @@ protected:
         r.grounded = (*m)["isGrounded"].get<bool>();
         if ((*c)["carriedBlock"].is_string()) r.carried = (*c)["carriedBlock"].get<std::string>();
         return r;
-    }
-
-    // Whether the exit ended the level (the level manager's result), and with the Atom; present is false
-    // once the level manager has gone with the level.
-    struct Result {
-        bool present = false, complete = false, collected = false;
-    };
-    static Result ResultOf(const pel::Json& dump) {
-        Result r;
-        const pel::Json* lm = Fields(dump, "Level Manager", "LevelManager");
-        if (!lm) return r;
-        r.present = true;
-        r.complete = (*lm)["isCurrentLevelComplete"].get<bool>();
-        r.collected = (*lm)["isCurrentCollictibleCollected"].get<bool>();
-        return r;
-    }
-    static std::vector<std::string> ScenePaths(const pel::Json& dump) {
-        std::vector<std::string> paths;
-        for (auto& s : dump["scenes"]) paths.push_back(s["path"].get<std::string>());
-        return paths;
     }
 
     // The map cell the crate is registered in, or (999, 999) when it is not in the map.
@@ -232,7 +157,7 @@ TEST_F(TeachingLevels, EachLevelEndsAtItsExitWithTheAtom) {
         SCOPED_TRACE(c.level);
         EXPECT_FALSE(ResultOf(Play(c.level, c.script, c.atExit - 60)).complete) << "ended earlier than expected";
         Result r = ResultOf(Play(c.level, c.script, c.atExit));
-        ASSERT_TRUE(r.present);
+        ASSERT_TRUE(r.managerPresent);
         EXPECT_TRUE(r.complete) << "the exit was not reached";
         EXPECT_TRUE(r.collected) << "the Atom was not taken on the way";
         pel::Json later = Play(c.level, c.script, c.onMap);
@@ -247,7 +172,7 @@ TEST_F(TeachingLevels, WalkingOnDoesNotReachTheExitOfTheWalkOrTheLiftLevel) {
     for (const char* level : {"01-walk", "03-lift"}) {
         SCOPED_TRACE(level);
         Result r = ResultOf(Play(level, "walk-right.input", 640));
-        ASSERT_TRUE(r.present);
+        ASSERT_TRUE(r.managerPresent);
         EXPECT_FALSE(r.complete);
     }
 }
@@ -260,12 +185,9 @@ TEST_F(TeachingLevels, AFirstBootPlaysFirstStepsAndItsExitIsRecordedOnTheMap) {
 
     pel::Json onMap = Play("", "01-walk-exit.input", 700);
     EXPECT_EQ(ScenePaths(onMap), (std::vector<std::string>{"scenes/boot", "scenes/world-map"}));
-    std::ifstream in(dir / "data/save1.json");
-    std::stringstream ss;
-    ss << in.rdbuf();
     pel::Json save;
     std::string error;
-    ASSERT_TRUE(pel::ParseJson(ss.str(), save, error)) << error;
+    ASSERT_TRUE(pel::ParseJson(pel::test::ReadText(dir / "data/save1.json"), save, error)) << error;
     std::map<std::string, const pel::Json*> levels;
     for (auto& l : save["levels"]) levels[l["id"].get<std::string>()] = &l;
     ASSERT_TRUE(levels.count("01-walk")) << save.dump();
