@@ -139,10 +139,10 @@ TEST(Synth, SameDescriptionGivesTheSameSamples) {
     other.replace(other.find("\"seed\": 5"), 9, "\"seed\": 6");
     AudioClipPtr c = Effect(other);
     ASSERT_TRUE(c);
-    EXPECT_NE(a->samples(), c->samples());  // the seed really chooses the noise
+    EXPECT_NE(a->samples(), c->samples());  // another seed gives other noise
 }
 
-TEST(Synth, TopLevelMembersAreDefaultsForParts) {
+TEST(Synth, TopLevelMembersAreDefaultsForEveryLayer) {
     std::string error;
     auto fx = ParseSynthEffect(R"({ "wave": "saw", "freq": 200, "freqEnd": 100, "volume": 0.3,
                                     "parts": [ {}, { "wave": "sine", "freq": 300 } ] })",

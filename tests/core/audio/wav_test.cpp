@@ -9,7 +9,7 @@ namespace pel {
 namespace {
 
 // The test's own WAV writer, independent of EncodeWav, so a fault shared by both sides cannot hide.
-struct WavSpec {
+struct WavLayout {
     uint16_t tag;        // 1 PCM, 3 float
     uint16_t bits;
     uint16_t channels;
@@ -20,29 +20,29 @@ void Put(std::vector<uint8_t>& b, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
-std::vector<uint8_t> WriteWav(const WavSpec& spec, int rate, const std::vector<float>& interleaved) {
+std::vector<uint8_t> WriteWav(const WavLayout& layout, int rate, const std::vector<float>& interleaved) {
     std::vector<uint8_t> data;
     for (float s : interleaved) {
-        if (spec.tag == 3 && spec.bits == 32) {
+        if (layout.tag == 3 && layout.bits == 32) {
             uint32_t u;
             std::memcpy(&u, &s, 4);
             Put(data, u, 4);
-        } else if (spec.tag == 3) {
+        } else if (layout.tag == 3) {
             double d = s;
             uint64_t u;
             std::memcpy(&u, &d, 8);
             Put(data, u, 8);
-        } else if (spec.bits == 8) {
+        } else if (layout.bits == 8) {
             data.push_back(uint8_t(std::lrint(s * 127.0f) + 128));
         } else {
-            const double scale = std::ldexp(1.0, spec.bits - 1) - 1.0;
-            Put(data, uint64_t(int64_t(std::llrint(double(s) * scale))), spec.bits / 8);
+            const double scale = std::ldexp(1.0, layout.bits - 1) - 1.0;
+            Put(data, uint64_t(int64_t(std::llrint(double(s) * scale))), layout.bits / 8);
         }
     }
     std::vector<uint8_t> b;
     auto tag = [&](const char* t) { b.insert(b.end(), t, t + 4); };
-    const uint32_t fmtSize = spec.extensible ? 40 : 16;
-    const uint16_t block = uint16_t(spec.channels * spec.bits / 8);
+    const uint32_t fmtSize = layout.extensible ? 40 : 16;
+    const uint16_t block = uint16_t(layout.channels * layout.bits / 8);
     tag("RIFF");
     Put(b, 4 + 8 + fmtSize + 8 + 4 + 8 + data.size(), 4);
     tag("WAVE");
@@ -51,17 +51,17 @@ std::vector<uint8_t> WriteWav(const WavSpec& spec, int rate, const std::vector<f
     tag("INFO");
     tag("fmt ");
     Put(b, fmtSize, 4);
-    Put(b, spec.extensible ? 0xFFFE : spec.tag, 2);
-    Put(b, spec.channels, 2);
+    Put(b, layout.extensible ? 0xFFFE : layout.tag, 2);
+    Put(b, layout.channels, 2);
     Put(b, uint32_t(rate), 4);
     Put(b, uint32_t(rate) * block, 4);
     Put(b, block, 2);
-    Put(b, spec.bits, 2);
-    if (spec.extensible) {
+    Put(b, layout.bits, 2);
+    if (layout.extensible) {
         Put(b, 22, 2);
-        Put(b, spec.bits, 2);
+        Put(b, layout.bits, 2);
         Put(b, 0, 4);             // channel mask
-        Put(b, spec.tag, 2);      // sub-format GUID starts with the format tag
+        Put(b, layout.tag, 2);      // sub-format GUID starts with the format tag
         for (int i = 0; i < 14; ++i) b.push_back(0);
     }
     tag("data");
@@ -78,7 +78,7 @@ std::vector<float> Ramp(size_t n) {
 
 struct FormatCase {
     const char* label;
-    WavSpec spec;
+    WavLayout layout;
     float tolerance;
 };
 
@@ -86,13 +86,13 @@ class WavFormats : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(WavFormats, RoundTripKeepsSamplesRateAndChannels) {
     const FormatCase& c = GetParam();
-    const std::vector<float> src = Ramp(size_t(101) * c.spec.channels);  // odd sizes exercise chunk padding
+    const std::vector<float> src = Ramp(size_t(101) * c.layout.channels);  // odd sizes exercise chunk padding
     std::string error;
-    AudioClipPtr clip = DecodeWav(WriteWav(c.spec, 22050, src), "ramp", &error);
+    AudioClipPtr clip = DecodeWav(WriteWav(c.layout, 22050, src), "ramp", &error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->name(), "ramp");
     EXPECT_EQ(clip->sampleRate(), 22050);
-    EXPECT_EQ(clip->channels(), c.spec.channels);
+    EXPECT_EQ(clip->channels(), c.layout.channels);
     EXPECT_EQ(clip->frames(), 101);
     EXPECT_NEAR(clip->length(), 101.0 / 22050.0, 1e-12);
     for (size_t i = 0; i < src.size(); ++i) ASSERT_NEAR(clip->samples()[i], src[i], c.tolerance) << "sample " << i;
