@@ -32,8 +32,7 @@ std::string StripColorTags(const std::string& s) {
     return out;
 }
 
-Vec2 TextLabel::PreferredSize() const {
-    if (measure) return measure(*this);
+Vec2 EstimateTextSize(const std::string& text, float pixelSize) {
     std::string plain = StripColorTags(text);
     int lines = 1, longest = 0, cur = 0;
     for (char c : plain) {
@@ -47,6 +46,11 @@ Vec2 TextLabel::PreferredSize() const {
     }
     longest = std::max(longest, cur);
     return {float(longest * 6) * pixelSize, float(lines * 8) * pixelSize};
+}
+
+Vec2 TextLabel::PreferredSize() const {
+    if (measure) return measure(*this);
+    return EstimateTextSize(text, pixelSize);
 }
 
 }  // namespace pel

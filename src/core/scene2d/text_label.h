@@ -29,5 +29,8 @@ public:
 
 // Removes colour tags, for measuring and for tests.
 std::string StripColorTags(const std::string& s);
+// The size of a text in the 5x7 font's 6 x 8 cells without the font at hand (tags stripped, lines by '\n'),
+// for layout before a scene draw exists.
+Vec2 EstimateTextSize(const std::string& text, float pixelSize);
 
 }  // namespace pel

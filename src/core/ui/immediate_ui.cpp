@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/engine.h"
+#include "core/scene2d/text_label.h"
 
 namespace pel {
 
@@ -59,19 +60,7 @@ void ImmediateUi::Clear() { Current().labels.clear(); }
 
 Vec2 ImmediateUi::Measure(const std::string& text, float fontScale) {
     if (measure) return measure(text, fontScale);
-    std::string plain = StripColorTags(text);
-    int lines = 1, longest = 0, cur = 0;
-    for (char c : plain) {
-        if (c == '\n') {
-            ++lines;
-            longest = std::max(longest, cur);
-            cur = 0;
-        } else {
-            ++cur;
-        }
-    }
-    longest = std::max(longest, cur);
-    return {float(longest * 6) * fontScale, float(lines * 8) * fontScale};
+    return EstimateTextSize(text, fontScale);
 }
 
 }  // namespace pel
