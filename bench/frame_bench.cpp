@@ -2,25 +2,16 @@
 // frame hooks and the end-of-frame sweep.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
+#include <string>
 
 #include "app/game_session.h"
-#include "core/log.h"
-#include "core/storage.h"
+#include "headless_level.h"
 
 namespace {
 
 void BM_HeadlessFrameTestLevel(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    std::random_device rd;
-    const fs::path data = fs::temp_directory_path() / ("pellimor-bench-" + std::to_string(rd()));
-    pel::Log::SetConsoleEnabled(false);
-    pel::AppOptions options;
-    options.headless = true;
-    options.level = "levels/test-level";
-    options.assetsDir = PELLIMOR_SOURCE_ASSETS;
-    options.dataDir = data.string();
+    const pel::bench::ScratchData data("pellimor-bench");
+    const pel::AppOptions options = pel::bench::HeadlessLevel("levels/test-level", data);
     {
         pel::GameSession session(options);
         std::string error;
@@ -33,9 +24,6 @@ void BM_HeadlessFrameTestLevel(benchmark::State& state) {
         for (auto _ : state) session.StepFrame(options.dt);
         state.counters["frames"] = double(session.framesRun());
     }
-    pel::Log::ClearHistory();
-    std::error_code ec;
-    fs::remove_all(data, ec);
 }
 BENCHMARK(BM_HeadlessFrameTestLevel)->Unit(benchmark::kMicrosecond);
 

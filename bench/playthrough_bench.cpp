@@ -6,18 +6,14 @@
 //   build/rel/pellimor_bench --benchmark_filter=Playthrough
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "app/game_session.h"
 #include "core/log.h"
+#include "headless_level.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Leg {
     const char* level;
@@ -32,23 +28,12 @@ const Leg kLegs[] = {
     {"levels/03-lift", "lift-build-step.input", 420},
 };
 
-fs::path ScriptPath(const char* name) {
-    return fs::path(PELLIMOR_SOURCE_ASSETS).parent_path() / "tests/content/scripts" / name;
-}
-
 void BM_PlaythroughFirstLevels(benchmark::State& state) {
-    std::random_device rd;
-    const fs::path data = fs::temp_directory_path() / ("pellimor-bench-play-" + std::to_string(rd()));
-    pel::Log::SetConsoleEnabled(false);
+    const pel::bench::ScratchData data("pellimor-bench-play");
     int64_t frames = 0;
     for (auto _ : state) {
         for (const Leg& leg : kLegs) {
-            pel::AppOptions options;
-            options.headless = true;
-            options.level = leg.level;
-            options.inputFile = ScriptPath(leg.script).string();
-            options.assetsDir = PELLIMOR_SOURCE_ASSETS;
-            options.dataDir = data.string();
+            const pel::AppOptions options = pel::bench::HeadlessLevel(leg.level, data, leg.script);
             pel::GameSession session(options);
             std::string error;
             if (!session.Start(error)) {
@@ -61,22 +46,13 @@ void BM_PlaythroughFirstLevels(benchmark::State& state) {
         pel::Log::ClearHistory();
     }
     state.counters["frames/s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    std::error_code ec;
-    fs::remove_all(data, ec);
 }
 BENCHMARK(BM_PlaythroughFirstLevels)->Unit(benchmark::kMillisecond);
 
 // One frame of the largest of them, 03-lift, while the robot carries the crate across it.
 void BM_HeadlessFrameCarrying(benchmark::State& state) {
-    std::random_device rd;
-    const fs::path data = fs::temp_directory_path() / ("pellimor-bench-carry-" + std::to_string(rd()));
-    pel::Log::SetConsoleEnabled(false);
-    pel::AppOptions options;
-    options.headless = true;
-    options.level = "levels/03-lift";
-    options.inputFile = ScriptPath("lift-build-step.input").string();
-    options.assetsDir = PELLIMOR_SOURCE_ASSETS;
-    options.dataDir = data.string();
+    const pel::bench::ScratchData data("pellimor-bench-carry");
+    const pel::AppOptions options = pel::bench::HeadlessLevel("levels/03-lift", data, "lift-build-step.input");
     // The script lifts the crate at frame 40 and walks on with it until it drops it near frame 200; the level
     // starts again before that, so every measured frame is one with the crate carried.
     constexpr int kFirstCarried = 50, kLastCarried = 190;
@@ -102,9 +78,6 @@ void BM_HeadlessFrameCarrying(benchmark::State& state) {
         session->StepFrame(options.dt);
     }
     session.reset();
-    pel::Log::ClearHistory();
-    std::error_code ec;
-    fs::remove_all(data, ec);
 }
 BENCHMARK(BM_HeadlessFrameCarrying)->Unit(benchmark::kMicrosecond);
 
