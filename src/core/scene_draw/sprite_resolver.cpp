@@ -91,13 +91,11 @@ SpritePtr SpriteResolver::WholePicture(const std::string& name) {
 const SpritePtr& SpriteResolver::Resolve(const SpriteRef& ref, std::string_view what, std::string_view objectName) {
     if (!ref.hasCut()) return Resolve(ref.name, what, objectName);
     if (ref.name.empty()) return none_;
-    // '\n' cannot be in a name, so a cut's key cannot collide with a plain name.
+    // Asked every frame for every preview on the map: found by name, then by the cut, without building a key.
     const SpriteCut& c = ref.cut;
-    std::string key = ref.name + '\n';
-    for (float f : {c.rect.x, c.rect.y, c.rect.width, c.rect.height, c.pivot.x, c.pivot.y, c.pixelsPerUnit})
-        key += std::to_string(f) + ' ';
-    auto it = cache_.find(key);
-    if (it != cache_.end()) return it->second;
+    std::vector<std::pair<SpriteCut, SpritePtr>>& cuts = cuts_[ref.name];
+    for (const auto& [cut, sprite] : cuts)
+        if (cut == c) return sprite;
     SpritePtr s;
     if (TexturePtr tex = Picture(ref.name)) {
         // The cut never reaches outside the picture.
@@ -113,7 +111,7 @@ const SpritePtr& SpriteResolver::Resolve(const SpriteRef& ref, std::string_view 
         Log::Warning("render: no picture \"" + ref.name + "\" to cut (used by " + user + "); drawing a placeholder");
         s = placeholder_;
     }
-    return cache_.emplace(std::move(key), std::move(s)).first->second;
+    return cuts.emplace_back(c, std::move(s)).second;
 }
 
 const SpritePtr& SpriteResolver::Resolve(const std::string& name, std::string_view what, std::string_view objectName) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/render/pixel_art_sheet.h"
 #include "core/scene2d/sprite_ref.h"
@@ -44,6 +46,7 @@ public:
     // Forgets every lookup (after sheets were reloaded).
     void ClearCache() {
         cache_.clear();
+        cuts_.clear();
         pictures_.clear();
     }
 
@@ -56,6 +59,7 @@ private:
     std::string pictureRoot_;
     std::unordered_map<std::string, TexturePtr> pictures_;  // null entries: files that could not be read
     std::unordered_map<std::string, SpritePtr> cache_;
+    std::unordered_map<std::string, std::vector<std::pair<SpriteCut, SpritePtr>>> cuts_;  // by picture name
     SpritePtr placeholder_, white_, none_;
     int missing_ = 0;
 };
