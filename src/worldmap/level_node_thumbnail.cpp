@@ -23,9 +23,12 @@ void LevelNodeThumbnail::OnUpdate() {
     auto img = LevelThumbnails::Load(level->id);
     if (!img) {
         view = {};
+        shown_.reset();
         if (rend) rend->SetEnabled(false);
         return;
     }
+    if (img == shown_) return;  // the view is already made from this picture
+    shown_ = img;
     view.resource = LevelThumbnails::ResourceName(level->id);
     view.rect = {0, 0, float(std::min(kColumns, img->width())), float(img->height())};
     view.pivot = {0, 0};

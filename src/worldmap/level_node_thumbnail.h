@@ -1,6 +1,8 @@
 #pragma once
 // The small preview on a level node: the leftmost 16 columns of the level's thumbnail at 8 pixels per
 // unit, pivot at the lower-left corner. A level without a thumbnail shows nothing here.
+#include <memory>
+
 #include "core/object.h"
 #include "worldmap/thumbnail_image.h"
 
@@ -20,6 +22,9 @@ public:
 
     void OnCreate() override;
     void OnUpdate() override;
+
+private:
+    std::shared_ptr<const ThumbnailImage> shown_;  // the picture the view was last made from
 };
 
 }  // namespace pel
