@@ -1,7 +1,5 @@
 #include "app/windowed.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,7 +14,7 @@
 #include "core/render/screenshot.h"
 #include "core/scene_draw/scene_draw.h"
 #include "sdl/sdl_audio_device.h"
-#include "sdl/sdl_input_backend.h"
+#include "sdl/sdl_event_pump.h"
 #include "sdl/sdl_window.h"
 
 namespace pel {
@@ -26,14 +24,6 @@ namespace {
 // A frame that took longer than this (a breakpoint, a dragged window) counts as this long, so the game
 // never jumps ahead by seconds at once.
 constexpr float kMaxFrameSeconds = 0.1f;
-
-// F11, or Alt+Return, switches full screen: the usual keys on desktops.
-bool IsFullScreenToggle(const SDL_Event& e) {
-    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
-    const SDL_Keycode k = e.key.keysym.sym;
-    if (k == SDLK_F11) return (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI)) == 0;
-    return (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
-}
 
 void ApplyApplicationRequests(Window& window) {
     if (Application::fullScreen != window.fullScreen()) {
@@ -64,7 +54,7 @@ int RunInWindow(const AppOptions& options) {
         std::fprintf(stderr, "pellimor: %s\n", error.c_str());
         return 1;
     }
-    SdlInputBackend input(session.input(), SDL_GL_GetCurrentWindow());
+    SdlEventPump events(session.input());
     SceneDraw draw(Assets::Get().root());
     Renderer renderer;
     SdlAudioDevice audio(Mixer::Main());
@@ -74,15 +64,9 @@ int RunInWindow(const AppOptions& options) {
     bool running = true;
     int64_t frame = 0;
     while (running) {
-        SDL_Event e;
-        bool toggle = false;
-        while (SDL_PollEvent(&e)) {
-            if (IsSdlQuitEvent(e)) running = false;
-            input.HandleEvent(e);
-            toggle = toggle || IsFullScreenToggle(e);
-        }
-        if (!running) break;
-        if (toggle) Application::fullScreen = !Application::fullScreen;
+        const PumpedEvents pumped = events.Pump();
+        if (pumped.quit) break;
+        if (pumped.toggleFullScreen) Application::fullScreen = !Application::fullScreen;
 
         const Clock::time_point now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -104,8 +88,7 @@ int RunInWindow(const AppOptions& options) {
         if (frame == 1) {
             // Slow device start-up waits until the player sees the first frame.
             audio.Open();
-            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) input.OpenConnectedControllers();
-            else Log::Warning(std::string("input: no game controller support (") + SDL_GetError() + ")");
+            events.StartControllers();
         }
         if (options.screenshotFile && frame >= std::max<int64_t>(options.frames, 1)) {
             if (!SaveScreenshot(*window, *options.screenshotFile)) return 1;
