@@ -25,6 +25,9 @@ void BlockMapElementHandler::OnStart() {
 void BlockMapElementHandler::Add() {
     Map* map = Map::instance.get();
     if (!map) return;
+    // A second Add without a Remove between would leave the old element behind as a ghost block in the
+    // cell the block came from; the block has one element, so the old one goes first.
+    if (element_) map->RemoveMapElement(element_);
     element_ = map->AddMapElement(gameObject(), type, effect, false);
     if (element_ && GetComponent<MovableBlock>()) element_->isMovable = true;
 }

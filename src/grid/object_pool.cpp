@@ -1,10 +1,20 @@
 #include "grid/object_pool.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/scene_builder.h"
 
 namespace pel {
+
+namespace {
+template <class T>
+bool Contains(const std::vector<T>& list, const T& v) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+}
+}  // namespace
 
 Ref<ObjectPool> ObjectPool::instance;
 
@@ -44,17 +54,30 @@ GameObject* ObjectPool::Spawn(ObjectType type, Vec3 position, bool forceSpawn) {
             return o;
         }
     }
-    int index = int(type);
-    if (index < 0 || size_t(index) >= poolObjects.size() || poolObjects[size_t(index)].empty()) {
-        uint32_t bit = index >= 0 && index < 32 ? 1u << index : 0u;
-        if (missingReported_ & bit) return nullptr;
-        missingReported_ |= bit;
-        Log::Error("ObjectPool on '" + gameObject()->name() + "': no template for " + EnumToString(type) +
-                   " (poolObjects needs one template per kind, in kind order)");
+    const int index = int(type);
+    if (index < 0 || index >= kObjectTypeCount) {
+        if (FirstReport(index))
+            Log::Error("ObjectPool on '" + gameObject()->name() + "': unknown effect kind " + std::to_string(index) +
+                       " (kinds run from 0 to " + std::to_string(kObjectTypeCount - 1) + "); nothing spawned");
         return nullptr;
     }
-    GameObject* o = Instantiate(poolObjects[size_t(index)], position, gameObject());
-    if (!o) return nullptr;  // the template is missing or broken; the builder said so
+    if (size_t(index) >= poolObjects.size() || poolObjects[size_t(index)].empty()) {
+        if (FirstReport(index))
+            Log::Error("ObjectPool on '" + gameObject()->name() + "': no template for " + EnumToString(type) +
+                       " (poolObjects needs one template per kind, in kind order)");
+        return nullptr;
+    }
+    const TemplateRef& t = poolObjects[size_t(index)];
+    if (Contains(brokenTemplates_, t.path)) return nullptr;
+    GameObject* o = Instantiate(t, position, gameObject());
+    if (!o) {
+        // The builder has said what is wrong with the template. It would fail the same way on every
+        // footstep, so it is not tried again.
+        brokenTemplates_.push_back(t.path);
+        Log::Error("ObjectPool on '" + gameObject()->name() + "': the template '" + t.path + "' for " +
+                   EnumToString(type) + " could not be made; that effect is left out");
+        return nullptr;
+    }
     o->transform().SetRotationZ(0);
     // A template may already carry a PoolObject; the pool's kind wins, on the component reuse looks at.
     auto* po = o->GetComponent<PoolObject>();
@@ -62,6 +85,12 @@ GameObject* ObjectPool::Spawn(ObjectType type, Vec3 position, bool forceSpawn) {
     po->type = type;
     pool.emplace_back(o);
     return o;
+}
+
+bool ObjectPool::FirstReport(int kind) {
+    if (Contains(reportedKinds_, kind)) return false;
+    reportedKinds_.push_back(kind);
+    return true;
 }
 
 void ObjectPool::ClearPool() {

@@ -5,6 +5,7 @@
 // Pooled objects are children of the pool's object, so they outlive the level scene; only the pool
 // destroys them.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/assets.h"
@@ -44,8 +45,8 @@ public:
     static Ref<ObjectPool> instance;
 
     // An active effect of that kind at the position: the first inactive one of the kind, reused, or a new
-    // one from its template. Null only when the template list has no usable entry for the kind (reported
-    // once per kind, since effects are spawned on every footstep).
+    // one from its template. Null for a kind outside the list of kinds, or one whose template is missing
+    // or cannot be made: reported once per kind, since effects are spawned on every footstep.
     GameObject* Spawn(ObjectType type, Vec3 position, bool forceSpawn = false);
     // Forgets effects that are gone and destroys the inactive ones; active effects stay.
     void ClearPool();
@@ -56,7 +57,10 @@ public:
     void End() override;
 
 private:
-    uint32_t missingReported_ = 0;  // kinds whose missing template was already reported
+    // True the first time a kind is reported as unusable, so a bad kind is named once, not every frame.
+    bool FirstReport(int kind);
+    std::vector<int> reportedKinds_;
+    std::vector<std::string> brokenTemplates_;  // templates that could not be made, not tried again
 };
 
 PEL_ENUM_NAMES(ObjectPool::ObjectType, {"DustLarge", ObjectPool::ObjectType::DustLarge},

@@ -110,6 +110,16 @@ TEST_F(HandlerTest, LayerEventsAfterAClear) {
     EXPECT_EQ(map.GetAllMapElements().size(), 1u);
 }
 
+TEST_F(HandlerTest, ALayerHandlerWithoutATileLayerSaysSoAndRegistersNothing) {
+    GameObject* o = w.Object("Bare Layer");
+    auto* h = o->AddComponent<GridMapElementHandler>();
+    h->dontRemoveOnClear = true;
+    w.world.Step();
+    h->Begin();
+    EXPECT_TRUE(map.GetAllMapElements().empty());
+    EXPECT_TRUE(w.world.LogContains("GridMapElementHandler on 'Bare Layer' has no TileLayer"));
+}
+
 TEST_F(HandlerTest, BlocksFollowLiftsDropsAndPushes) {
     GameObject* o = w.Object("Block", {4.3f, -1.8f, 0});
     o->AddComponent<MovableBlock>();
@@ -144,6 +154,10 @@ TEST_F(HandlerTest, BlocksFollowLiftsDropsAndPushes) {
     h->Add();
     EXPECT_EQ(map.GetMapElementPos(h->element()), Vec2i(-2, 4));
     EXPECT_EQ(h->element()->obstacleType, O::Solid) << "a new element takes the authored type again";
+
+    o->GetComponent<MovableBlock>()->targetPos = {6, 4, 0};
+    h->Add();  // registered again with no lift in between
+    EXPECT_EQ(CellsOf(o), (std::vector<Vec2i>{{6, 4}})) << "no ghost of the block stays in its old cell";
 }
 
 TEST_F(HandlerTest, AnObjectWithoutAMovableBlockIsNotMovable) {

@@ -1,6 +1,11 @@
 // The effect pool: which object a spawn hands out, and how the pool empties at the end of a level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "core/scene_builder.h"
 #include "grid/object_pool.h"
 #include "support/test_world.h"
@@ -122,16 +127,33 @@ TEST_F(ObjectPoolTest, EffectsOutliveTheLevelScene) {
     EXPECT_TRUE(ref);
 }
 
-TEST_F(ObjectPoolTest, MissingTemplatesAreReported) {
-    EXPECT_EQ(pool->Spawn(T::BeamBlue, {}), nullptr);
-    EXPECT_EQ(pool->Spawn(T::BeamBlue, {}), nullptr);
-    EXPECT_TRUE(world.LogContains("no template for BeamBlue"));
-    int reports = 0;
-    for (auto& m : Log::History()) reports += m.text.find("no template for BeamBlue") != std::string::npos;
-    EXPECT_EQ(reports, 1) << "reported once, not on every footstep";
-    pool->poolObjects.push_back(TemplateRef{"effects/not-there"});
-    EXPECT_EQ(pool->Spawn(T::DustSmall, {}), nullptr);
+TEST_F(ObjectPoolTest, UnusableKindsAreReportedOnceAndSpawnNothing) {
+    world.WriteAsset("effects/broken.template", "object Broken\n  component NoSuchEffect\n");
+    pool->poolObjects = {TemplateRef{"effects/dust-large"}, TemplateRef{}, TemplateRef{"effects/not-there"},
+                         TemplateRef{"effects/broken"}};
+    const struct {
+        T kind;
+        const char* report;
+    } cases[] = {
+        {T::DustMedium, "no template for DustMedium"},  // an empty entry
+        {T::BeamBlue, "no template for BeamBlue"},      // past the end of the list
+        {T::DustSmall, "the template 'effects/not-there' for DustSmall could not be made"},
+        {T::TeleporterFlash, "the template 'effects/broken' for TeleporterFlash could not be made"},
+        {T(40), "unknown effect kind 40"},  // a number in scene data that names no kind
+        {T(-1), "unknown effect kind -1"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.report);
+        EXPECT_EQ(pool->Spawn(c.kind, {}), nullptr);
+        EXPECT_TRUE(world.LogContains(c.report));
+        const size_t logged = Log::History().size();
+        EXPECT_EQ(pool->Spawn(c.kind, {1, 0, 0}), nullptr);
+        EXPECT_EQ(Log::History().size(), logged) << "reported once, not on every footstep";
+    }
     EXPECT_TRUE(pool->pool.empty());
+    EXPECT_NE(pool->Spawn(T::DustLarge, {}), nullptr) << "the usable kinds still work";
+    pool->poolObjects[1] = TemplateRef{"effects/dust-medium"};
+    EXPECT_NE(pool->Spawn(T::DustMedium, {}), nullptr) << "a template filled in later is used";
 }
 
 TEST_F(ObjectPoolTest, ASecondPoolDestroysItsOwnObject) {
@@ -159,6 +181,58 @@ TEST(ObjectPoolDataTest, TemplatesAndKindsReadFromSceneData) {
     EXPECT_EQ(fx->name(), "Flash");
     EXPECT_EQ(EnumToString(T::ParticleTrailBurstBlue), "ParticleTrailBurstBlue");
     EXPECT_EQ(int(T::BeamBlue), ObjectPool::kObjectTypeCount - 1);
+}
+
+// "DustLarge" -> "dust-large": the shipped templates are named after their kinds.
+std::string FileNameOf(T kind) {
+    std::string out;
+    for (char c : EnumToString(kind)) {
+        if (std::isupper(static_cast<unsigned char>(c))) {
+            if (!out.empty()) out += '-';
+            out += char(std::tolower(static_cast<unsigned char>(c)));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+TEST(ShippedObjectPoolTest, EveryKindHasItsTemplateAndFinishedEffectsGoBackToThePool) {
+    test::TestWorld world(true);
+    Scene* common = world.engine().LoadSceneNow("scenes/level-common");
+    ASSERT_NE(common, nullptr);
+    ObjectPool* pool = ObjectPool::instance.get();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_EQ(pool->poolObjects.size(), size_t(ObjectPool::kObjectTypeCount));
+    // Only the pool runs: the robot, the camera and the level manager are switched off.
+    for (GameObject* root : common->roots())
+        if (root != pool->gameObject()) root->SetActive(false);
+
+    // Path dots and line effects are switched off by whoever spawned them; every other effect ends itself.
+    const std::vector<T> ownerHidden = {T::PathIndicator, T::BeamPurple, T::BeamRed, T::BeamBlue};
+    std::vector<GameObject*> spawned;
+    for (int k = 0; k < ObjectPool::kObjectTypeCount; ++k) {
+        const T kind = T(k);
+        SCOPED_TRACE(EnumToString(kind));
+        const std::string& path = pool->poolObjects[size_t(k)].path;
+        const std::string name = "/" + FileNameOf(kind);
+        EXPECT_TRUE(path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0)
+            << path << " is not in its kind's place";
+        GameObject* fx = pool->Spawn(kind, {float(2 * k), 0, -1});
+        ASSERT_NE(fx, nullptr);
+        EXPECT_EQ(fx->GetComponent<PoolObject>()->type, kind);
+        spawned.push_back(fx);
+    }
+    world.Step(60, 0.1f);
+    for (int k = 0; k < ObjectPool::kObjectTypeCount; ++k) {
+        const T kind = T(k);
+        const bool hidden = std::find(ownerHidden.begin(), ownerHidden.end(), kind) != ownerHidden.end();
+        EXPECT_EQ(spawned[size_t(k)]->activeSelf(), hidden) << EnumToString(kind);
+    }
+    for (int k = 0; k < ObjectPool::kObjectTypeCount; ++k) pool->Spawn(T(k), {});
+    EXPECT_EQ(pool->pool.size(), size_t(ObjectPool::kObjectTypeCount) + ownerHidden.size())
+        << "finished effects are reused, live ones are not";
+    for (auto& m : Log::History()) EXPECT_NE(m.type, LogType::Error) << m.text;
 }
 
 }  // namespace
