@@ -56,16 +56,27 @@ void LevelManager::OnStart() {
     }
 }
 
+// Once the player is leaving for the map, a restart would load the level again beside the world map,
+// where nothing would ever unload it: it is ignored, like a second restart.
 void LevelManager::RestartLevel() {
-    if (isLevelChanging) return;
+    if (isLevelChanging || isReturning_) return;
     if (!currentLevel) {
         Log::Warning("Restart ignored: no level is being played");
         return;
     }
-    StartSequence(ChangeLevel());
+    restart_ = StartSequence(ChangeLevel());
 }
 
+// A second return would load a second world map, and its flags could lower the first one's result.
+// A restart under way is dropped here rather than left to reload the level beside the world map.
 void LevelManager::ReturnToWorldMap(bool levelComplete, bool collectibleCollected) {
+    if (isReturning_) return;
+    isReturning_ = true;
+    if (isRestartRunning_) {
+        StopSequence(restart_);
+        isRestartRunning_ = false;
+        isLevelChanging = false;
+    }
     isCurrentLevelComplete = levelComplete;
     isCurrentCollictibleCollected = collectibleCollected;
     StartSequence(ChangeToWorldMap());
@@ -97,7 +108,10 @@ Sequence LevelManager::ChangeLevel() {
 Sequence LevelManager::ChangeToWorldMap() {
     BroadcastLevelEvent(levelEventTargets, LevelEvent::End);
     co_await WaitSeconds(levelChangeDelay);
-    if (currentLevel) Engine::Get().UnloadSceneAsync(currentLevel->scenePath);
+    // A restart dropped between its unload and its reload has left no level to unload. Any load it had
+    // asked for is complete by now: the wait above lasts at least a frame.
+    if (currentLevel && Engine::Get().GetSceneByPath(currentLevel->scenePath))
+        Engine::Get().UnloadSceneAsync(currentLevel->scenePath);
     co_await Engine::Get().LoadSceneAsync(worldMap.scenePath);
     co_await NextFrame();
     if (currentLevelId) RecordLevelResult();

@@ -29,8 +29,10 @@ public:
     std::vector<Ref<GameObject>> levelEventTargets;
 
     void SetCurrentLevel(SceneReference scene, std::string id);
-    // Restarts the current level unless a restart is already under way.
+    // Restarts the current level unless a restart is already under way or the level is being left.
     void RestartLevel();
+    // Leaves for the world map with the level's result. A restart under way is dropped, and a second
+    // return while one is under way is ignored.
     void ReturnToWorldMap(bool levelComplete, bool collectibleCollected);
 
     const std::optional<std::string>& GetId() const { return currentLevelId; }
@@ -42,6 +44,8 @@ public:
 
 private:
     bool isRestartRunning_ = false;
+    bool isReturning_ = false;
+    SequenceHandle restart_;
     Sequence ChangeLevel();
     Sequence ChangeToWorldMap();
     void RecordLevelResult();

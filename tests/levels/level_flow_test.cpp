@@ -92,7 +92,21 @@ TEST_F(LevelFlowTest, ARestartReloadsTheLevelAroundAClearedMap) {
     // The level stays until the delay is over.
     world->Step(5);
     EXPECT_TRUE(oldBlock);
-    ASSERT_TRUE(world->StepUntil([] { return !LevelManager::isLevelChanging; }, 120));
+    // Begin is heard only once the reloaded level is in place and active.
+    bool sawLevelGone = false;
+    ASSERT_TRUE(world->StepUntil(
+        [&] {
+            sawLevelGone = sawLevelGone || !Loaded(kLevel);
+            if (journal().size() > 2) {
+                EXPECT_TRUE(sawLevelGone) << "Begin came before the level was unloaded";
+                EXPECT_TRUE(Loaded(kLevel) && engine().activeScene()->path() == kLevel)
+                    << "Begin came before the level was back";
+                return true;
+            }
+            return false;
+        },
+        120));
+    EXPECT_FALSE(LevelManager::isLevelChanging);
 
     EXPECT_EQ(journal(), (std::vector<std::string>{"map:End", "player:End", "map:Begin", "player:Begin"}));
     EXPECT_GE(Time::time(), restartTime + 0.25);
@@ -139,14 +153,49 @@ TEST_F(LevelFlowTest, AReturnDoesNotWaitForARestartNorBlockIt) {
     EXPECT_TRUE(LevelManager::isLevelChanging) << "a return neither reads nor sets the flag";
 }
 
-TEST_F(LevelFlowTest, AReturnThatCutsARestartShortDoesNotLeaveRestartsRefusedForGood) {
-    BootIntoFirstLevel();
-    LevelManager* lm = Manager();
-    lm->RestartLevel();
-    ASSERT_TRUE(LevelManager::isLevelChanging);
-    lm->ReturnToWorldMap(false, false);  // during the restart's delay
-    ASSERT_TRUE(world->StepUntil([&] { return !Loaded(kCommon); }, 120));
-    EXPECT_FALSE(LevelManager::isLevelChanging) << "the unloaded manager's restart can never finish";
+// Restart and return requests that overlap: the player leaves for the map and nothing of the level
+// stays behind, whichever came first and however their waits line up.
+TEST_F(LevelFlowTest, OverlappingRestartAndReturnEndOnTheWorldMapAlone) {
+    enum class Request { Restart, Return };
+    struct Case {
+        const char* name;
+        Request first;
+        int framesBetween;  // frames stepped before the second request
+        Request second;
+    };
+    const Case cases[] = {
+        {"return in the same frame as a restart", Request::Restart, 0, Request::Return},
+        {"return a frame into a restart", Request::Restart, 1, Request::Return},
+        {"return during the restart's delay", Request::Restart, 5, Request::Return},
+        {"restart in the same frame as a return", Request::Return, 0, Request::Restart},
+        {"restart a frame into a return", Request::Return, 1, Request::Restart},
+        {"restart during the return's delay", Request::Return, 5, Request::Restart},
+        {"second return in the same frame", Request::Return, 0, Request::Return},
+        {"second return during the first", Request::Return, 5, Request::Return},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        BootIntoFirstLevel();
+        LevelManager* lm = Manager();
+        auto request = [&](Request r) {
+            if (r == Request::Restart)
+                lm->RestartLevel();
+            else
+                lm->ReturnToWorldMap(true, false);
+        };
+        request(c.first);
+        world->Step(c.framesBetween);
+        ASSERT_EQ(Manager(), lm);
+        request(c.second);
+        ASSERT_TRUE(world->StepUntil([&] { return !Loaded(kCommon); }, 120));
+        world->Step(30);
+        EXPECT_EQ(ScenePaths(), (std::vector<std::string>{kBoot, kWorldMap}));
+        EXPECT_FALSE(LevelManager::isLevelChanging) << "the unloaded manager's restart can never finish";
+        ASSERT_NE(NodeOne(), nullptr);
+        EXPECT_TRUE(NodeOne()->isCompleted);
+        EXPECT_FALSE(world->LogContains("Cannot unload scene")) << "nothing is unloaded twice";
+    }
 }
 
 // Return to the map: flags are only raised, and a transition only goes with a change.
