@@ -2,6 +2,9 @@
 // cell, cells in first-arrival order since the last clear.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "blocks/movable_block.h"
 #include "grid/map_dump.h"
 #include "grid/utils.h"
@@ -120,6 +123,31 @@ TEST_F(MapTest, BlockPlacementRules) {
             << "by world position";
         EXPECT_EQ(map.IsBlockPlacementBlockedByNonPlayerAt(cell), c.byNonPlayer);
         EXPECT_EQ(map.IsMapEmptyAt(cell), c.empty);
+    }
+}
+
+// The placement area is read at the key exactly as given, while what stands in the way is read in the
+// cell that contains the key. Cells are made at odd keys here (adding never snaps) to pull the two apart.
+TEST_F(MapTest, BlockPlacementReadsThePanelAtTheKeyAndObstaclesInItsCell) {
+    const Vec2i odd(1, 1);  // inside the cell (0, 0)
+    const struct {
+        const char* what;
+        bool panelAtOddKey, panelInCell, solidInCell, solidAtOddKey;
+        bool blocked;
+    } cases[] = {
+        {"a panel only in the containing cell is not the placement area", false, true, false, false, true},
+        {"a panel at the key itself is", true, false, false, false, false},
+        {"a solid in the containing cell is in the way", true, false, true, false, true},
+        {"a solid kept at the odd key itself is not looked at", true, true, false, true, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        map.ClearMap();
+        if (c.panelAtOddKey) map.AddMapElement(a, odd, O::Panel, E::None);
+        if (c.panelInCell) map.AddMapElement(a, Vec2i(0, 0), O::Panel, E::None);
+        if (c.solidInCell) map.AddMapElement(b, Vec2i(0, 0), O::Solid, E::None);
+        if (c.solidAtOddKey) map.AddMapElement(b, odd, O::Solid, E::None);
+        EXPECT_EQ(map.IsBlockPlacementBlockedAt(odd, nullptr, false), c.blocked);
     }
 }
 
@@ -293,6 +321,20 @@ TEST(MapLifecycleTest, WaterRowBeforeTheFirstFrameAndAtEveryBegin) {
     w.map->waterW = 0;
     w.map->Begin();
     EXPECT_EQ(test::CellKeys(*w.map), (std::vector<Vec2i>{{0, -6}}));
+}
+
+TEST(MapLifecycleTest, AnAbsurdWaterWidthIsCutAndTheMostNegativeMakesNone) {
+    test::MapWorld w(std::numeric_limits<int>::max(), 0);
+    w.map->AddWater();
+    auto keys = test::CellKeys(*w.map);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.front().x, -keys.back().x) << "still centred on x = 0";
+    EXPECT_LT(keys.size(), 10000u) << "the row stops well before the map fills the memory";
+    EXPECT_TRUE(w.world.LogContains("waterW " + std::to_string(std::numeric_limits<int>::max())));
+    w.map->ClearMap();
+    w.map->waterW = std::numeric_limits<int>::min();  // negating it must not wrap round to a huge width
+    w.map->AddWater();
+    EXPECT_TRUE(w.map->GetAllMapElements().empty());
 }
 
 TEST(MapLifecycleTest, DebugOutlinesAreSteadyFromFrameToFrame) {

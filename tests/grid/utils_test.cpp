@@ -45,6 +45,10 @@ TEST(GridSnapTest, ExamplesAndOtherDivisions) {
     EXPECT_EQ(Utils::SnapToGridInt(Vec3(7.5f, -4.5f, 0), 3), Vec2i(6, -6));  // 2.5 -> 2, -1.5 -> -2
     EXPECT_EQ(Utils::SnapToGrid(Vec3(5, 5, 0), 10), Vec3(0, 0, 0));       // 0.5 -> 0
     EXPECT_EQ(Utils::SnapToGrid(Vec3(15, 15, 0), 10), Vec3(20, 20, 0));   // 1.5 -> 2
+    // 12582916 / 3 is 4194305.33..., which a float holds as the tie 4194305.5: the tie rule then sends it
+    // to the even 4194306, where rounding the exact quotient would give 4194305.
+    EXPECT_EQ(Utils::SnapToGridInt(Vec3(12582916, 0, 0), 3), Vec2i(12582918, 0));
+    EXPECT_EQ(Utils::SnapToGrid(Vec3(12582916, 0, 0), 3), Vec3(12582918, 0, 0));
 }
 
 TEST(GridSnapTest, PositionsFarOutsideAnyLevelSaturateInsteadOfOverflowing) {
@@ -105,6 +109,9 @@ TEST(GridNumbersTest, RangeMappingDoesNotClamp) {
     EXPECT_FLOAT_EQ(Utils::Map(20, 0, 10, 100, 200), 300);
     EXPECT_FLOAT_EQ(Utils::Map(-10, 0, 10, 100, 200), 0);
     EXPECT_FLOAT_EQ(Utils::Map(0.5f, 1, 0, 0, 4), 2);  // a falling old range flips
+    // Scaling before dividing: 1 * 41 / 41 is exactly 1, where 1 / 41 * 41 falls one step short in floats.
+    EXPECT_EQ(Utils::Map(1, 0, 41, 0, 41), 1.0f);
+    EXPECT_EQ(Utils::Map(2, 0, 47, 0, 47), 2.0f);
 }
 
 TEST(GridNumbersTest, Distances) {
@@ -115,10 +122,17 @@ TEST(GridNumbersTest, Distances) {
 }
 
 TEST(GridColourTest, RainbowRepeatsEverySevenAndKeepsOverbrightValues) {
-    EXPECT_EQ(Utils::GetROYGBIV(0), Color(1, 0, 0, 1));
-    EXPECT_EQ(Utils::GetROYGBIV(1), Color(1.5f, 235.f / 255.f, 4.f / 255.f, 1.5f));
-    EXPECT_EQ(Utils::GetROYGBIV(5), Color(0.5f, 0, 1.5f, 1.5f));
-    EXPECT_EQ(Utils::GetROYGBIV(13), Color(1, 0, 1, 1));
+    const Color rainbow[7] = {
+        {1, 0, 0, 1},                              // red
+        {1.5f, 235.f / 255.f, 4.f / 255.f, 1.5f},  // orange
+        {1, 235.f / 255.f, 4.f / 255.f, 1},        // yellow
+        {0, 1, 0, 1},                              // green
+        {0, 0, 1, 1},                              // blue
+        {0.5f, 0, 1.5f, 1.5f},                     // indigo
+        {1, 0, 1, 1},                              // violet
+    };
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(Utils::GetROYGBIV(i), rainbow[i]) << "entry " << i;
+    EXPECT_EQ(Utils::GetROYGBIV(13), rainbow[6]);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(Utils::GetROYGBIV(i + 7 * 3), Utils::GetROYGBIV(i));
     EXPECT_EQ(Utils::GetROYGBIV(-1), Utils::GetROYGBIV(6)) << "negative indices stay inside the table";
 }
