@@ -18,10 +18,15 @@ bool ParseUnsigned(std::string_view text, uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// The longest frame the command line takes. The engine runs one fixed step per 0.02 s of game time in
+// every frame, so a frame of hours would stall the run (and beyond the float range it never ends).
+constexpr double kMaxFrameSeconds = 60;
+
 bool ParseSeconds(std::string_view text, float& out) {
     double d = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d)) return false;
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(d) || d > kMaxFrameSeconds)
+        return false;
     out = float(d);
     return true;
 }
@@ -46,7 +51,7 @@ std::string AppUsage() {
            "  --level PATH        open this level scene (e.g. levels/test-level) with the boot and\n"
            "                      level-common scenes, instead of booting to the first level or world map\n"
            "  --frames N          frames to run in headless mode (default 60)\n"
-           "  --dt SECONDS        game time per frame (default 1/60)\n"
+           "  --dt SECONDS        game time per frame, above 0 and at most 60 (default 1/60)\n"
            "  --input FILE        play a scripted input file (lines \"FRAME ACTION=VALUE\" or \"FRAME ACTION\")\n"
            "  --dump FILE         write the game state as JSON to FILE after the last frame\n"
            "  --data-dir DIR      keep saves and settings in DIR instead of the per-user data directory\n"
@@ -110,7 +115,7 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
         if (name == "--frames") {
             if (!ParseWhole(value, o.frames) || o.frames < 0) return bad("a frame count (0 or more)");
         } else if (name == "--dt") {
-            if (!ParseSeconds(value, o.dt) || o.dt <= 0) return bad("a positive number of seconds");
+            if (!ParseSeconds(value, o.dt) || o.dt <= 0) return bad("a number of seconds above 0 and at most 60");
         } else if (name == "--seed") {
             if (!ParseUnsigned(value, o.seed)) return bad("a whole number 0 or more");
         } else if (name == "--size") {

@@ -1,25 +1,45 @@
 #include "progress/settings.h"
 
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "core/log.h"
 #include "core/storage.h"
 
 namespace pel {
 namespace {
+namespace fs = std::filesystem;
 
-// Keeps a broken settings file for the player to inspect and says so, once per distinct problem: the
-// world map reads the settings every frame.
+// The last problem reported, so that the world map, which reads the settings every frame, says it once;
+// a good read forgets it, so that the same damage coming back later is reported (and kept) again.
+std::string& LastReported() {
+    static std::string fingerprint;
+    return fingerprint;
+}
+
+// Keeps a broken settings file for the player to inspect and says so.
 void ReportUnusable(const std::string& path, const std::string& text, bool readable, const std::string& why) {
-    static std::string lastReported;
     std::string fingerprint = path + (readable ? "\ncontent:" + text : "\nunreadable:" + why);
-    if (fingerprint == lastReported) return;
-    lastReported = std::move(fingerprint);
+    if (fingerprint == LastReported()) return;
+    LastReported() = std::move(fingerprint);
+    const std::string aside = path + ".corrupt";
     if (!readable) {
+        // A file that cannot even be read cannot be copied, and the next write would replace it: move it
+        // aside instead, so that whatever it holds survives. Something that is not a file at all (a
+        // folder) is left alone; writes then fail and say so.
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec)) {
+            fs::rename(path, aside, ec);
+            if (!ec) {
+                Log::Warning("Settings file " + path + " cannot be read (" + why + "); moved it to " + aside +
+                             " and using the default settings");
+                return;
+            }
+        }
         Log::Warning("Settings file " + path + " cannot be read (" + why + "); using the default settings");
         return;
     }
-    const std::string aside = path + ".corrupt";
     std::string kept, error;
     if ((Storage::ReadAllText(aside, kept) && kept == text) || Storage::Copy(path, aside, &error))
         Log::Warning("Settings file " + path + " is corrupt (" + why + "); kept it as " + aside +
@@ -93,7 +113,17 @@ bool Settings::FromJson(const Json& j, SettingsSaveObject& out, std::string& err
 
 std::optional<SettingsSaveObject> Settings::ReadExisting() {
     const std::string path = GetPath();
-    if (!Storage::Exists(path)) return std::nullopt;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) {
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            ReportUnusable(path, {}, false, "its folder cannot be searched: " + ec.message());
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(status)) {
+        ReportUnusable(path, {}, false, fs::is_directory(status) ? "it is a folder" : "it is not a file");
+        return std::nullopt;
+    }
     std::string text;
     if (!Storage::ReadAllText(path, text)) {
         ReportUnusable(path, text, false, "the file cannot be opened");
@@ -106,6 +136,7 @@ std::optional<SettingsSaveObject> Settings::ReadExisting() {
         ReportUnusable(path, text, true, error);
         return std::nullopt;
     }
+    LastReported().clear();
     return data;
 }
 

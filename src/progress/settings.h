@@ -6,9 +6,10 @@
 // file lacks reads as the default its reader passes; the defaults of the keys in use are listed below.
 // Reading never creates the file; the first SetInt does.
 //
-// A settings file that exists but cannot be read or parsed is copied aside to "settings.json.corrupt"
-// (once per distinct content) with a warning; reads then give the defaults, and the next SetInt starts
-// a fresh file.
+// A settings file that cannot be parsed is copied aside to "settings.json.corrupt", one that cannot be
+// read at all is moved there, each with one warning until the file reads well again; reads then give
+// the defaults, and the next SetInt starts a fresh file. Something other than a file under that name (a
+// folder) is reported and left alone: reads give the defaults and writes fail with an error.
 #include <cstdint>
 #include <optional>
 #include <string>

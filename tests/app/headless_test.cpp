@@ -61,9 +61,24 @@ TEST_F(HeadlessTest, BadArgumentsExitWithTheUsage) {
         {{"--headless", "--frames=5x"}, "--frames: '5x' is not"},
         {{"--headless", "--dt", "0"}, "--dt: '0' is not"},
         {{"--headless", "--dt", "nan"}, "--dt: 'nan' is not"},
+        {{"--headless", "--frames", "-3"}, "--frames: '-3' is not"},
+        {{"--headless", "--frames", "99999999999999999999"}, "--frames: '99999999999999999999' is not"},
+        {{"--headless", "--frames="}, "--frames: '' is not"},
+        {{"--headless", "--dt", "-0.5"}, "--dt: '-0.5' is not"},
+        {{"--headless", "--dt", "1e-60"}, "--dt: '1e-60' is not"},  // rounds to a zero frame
+        {{"--headless", "--dt", "inf"}, "--dt: 'inf' is not"},
+        {{"--headless", "--dt", "1e300"}, "--dt: '1e300' is not"},  // beyond a float
+        {{"--headless", "--dt", "3600"}, "--dt: '3600' is not"},    // a frame of 180000 fixed steps
+        {{"--headless", "--dt", "abc"}, "--dt: 'abc' is not"},
         {{"--headless", "--seed", "-3"}, "--seed: '-3' is not"},
+        {{"--headless", "--seed", "x"}, "--seed: 'x' is not"},
+        {{"--headless", "--seed"}, "--seed needs a value"},
         {{"--headless", "--level="}, "--level: '' is not a path"},
+        {{"--headless", "--level"}, "--level needs a value"},
         {{"--headless", "--dump"}, "--dump needs a value"},
+        {{"--headless", "--data-dir"}, "--data-dir needs a value"},
+        {{"--headless", "--input="}, "--input: '' is not a path"},
+        {{"--headless=yes"}, "unknown argument '--headless=yes'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -181,7 +196,9 @@ TEST_F(HeadlessTest, BootingStartsTheFirstLevelThenTheWorldMapOnceSaved) {
 }
 
 TEST_F(HeadlessTest, TheSameArgumentsGiveTheSameRun) {
-    std::vector<std::string> args = {"--level", "levels/test-level", "--frames", "40", "--seed", "7", "--dt", "0.02"};
+    std::ofstream(dir / "walk.txt") << "5 Horizontal=1\n25 Horizontal=0\n30 Use\n";
+    std::vector<std::string> args = {"--level", "levels/test-level", "--frames", "40", "--seed", "7", "--dt", "0.02",
+                                     "--input", (dir / "walk.txt").string()};
     RunAndDump(args, "a.json");
     RunAndDump(args, "b.json");
     const std::string a = ReadText(dir / "a.json");
@@ -222,12 +239,68 @@ TEST_F(HeadlessTest, TheRestartKeyPutsTheRobotBackAtTheLevelStart) {
     EXPECT_NEAR(restarted, -14.f, 0.2f) << "the level's start position";
 }
 
-TEST_F(HeadlessTest, AnUnwritableDumpIsAnError) {
+TEST_F(HeadlessTest, FilesTheRunReadsOrWritesAreCheckedBeforeIt) {
     std::ofstream(dir / "a-file") << "not a folder";
-    BinaryRun r = Run({"--headless", "--data-dir", (dir / "data").string(), "--frames", "1", "--dump",
-                       (dir / "a-file/dump.json").string()});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("a-file/dump.json"), std::string::npos) << r.err;
+    fs::create_directories(dir / "a-folder");
+    struct Case {
+        const char* option;
+        fs::path file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"--dump", dir / "a-file/dump.json", "is not a folder"},
+        {"--dump", dir / "missing/dump.json", "does not exist"},
+        {"--dump", dir / "a-folder", "it is a folder"},
+        {"--screenshot", dir / "missing/shot.png", "does not exist"},
+        {"--input", dir / "a-folder", "is a folder, not an input script"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        // Many frames: a late check would spend them all before failing.
+        BinaryRun r = Run({"--headless", "--data-dir", (dir / "data").string(), "--frames", "100000000", c.option,
+                           c.file.string()});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.err.find(c.file.string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing")) << "a mistyped folder is not made";
+}
+
+// The settings (and saves) are read from --data-dir, else $XDG_DATA_HOME/pellimor, else
+// ~/.local/share/pellimor; the camera's zoom shows which one was read.
+TEST_F(HeadlessTest, TheDataDirectoryComesFromTheCommandLineOrTheEnvironment) {
+    auto writeZoom = [&](const fs::path& folder, int zoom) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "settings.json")
+            << R"({"settingsInt": [{"key": "zoom", "value": )" << zoom << "}]}";
+    };
+    writeZoom(dir / "xdg/pellimor", 1);
+    writeZoom(dir / "home/.local/share/pellimor", 3);
+    writeZoom(dir / "chosen", 0);
+    struct Case {
+        std::string env;
+        bool dataDir;
+        int zoom;
+    };
+    const std::string home = "HOME=" + ShellQuote((dir / "home").string());
+    const Case cases[] = {
+        {"env XDG_DATA_HOME=" + ShellQuote((dir / "xdg").string()) + " " + home, false, 1},
+        {"env -u XDG_DATA_HOME " + home, false, 3},
+        {"env XDG_DATA_HOME=" + ShellQuote((dir / "xdg").string()) + " " + home, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env);
+        const fs::path dump = dir / "zoom.json";
+        std::vector<std::string> args = {"--headless", "--level", "levels/test-level", "--frames", "2", "--dump",
+                                         dump.string()};
+        if (c.dataDir) args.insert(args.end(), {"--data-dir", (dir / "chosen").string()});
+        BinaryRun r = RunBinary(args, dir.path(), c.env);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        Json d = Json::parse(ReadText(dump));
+        const Json* zoom = Fields(d, "Main Camera", "ZoomResolution");
+        ASSERT_NE(zoom, nullptr);
+        EXPECT_EQ((*zoom)["zoom"], c.zoom);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "progress/settings.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/json.h"
 #include "core/log.h"
@@ -137,6 +141,57 @@ TEST_F(SettingsTest, ACorruptFileIsKeptAsideAndDefaultsAreUsed) {
         ASSERT_TRUE(Storage::ReadAllText(Settings::GetPath() + ".corrupt", kept));
         EXPECT_EQ(kept, text);
     }
+}
+
+TEST_F(SettingsTest, DamageThatComesBackAfterAGoodFileIsReportedAndKeptAgain) {
+    const std::string aside = Settings::GetPath() + ".corrupt";
+    const std::string broken = "{\"settingsInt\": [";
+    WriteSettingsText(broken);
+    EXPECT_EQ(Settings::GetInt("zoom", 2), 2);
+    Settings::SetInt("zoom", 3);  // a fresh, good file
+    EXPECT_EQ(Settings::GetInt("zoom", 2), 3);
+    std::remove(aside.c_str());
+    Log::ClearHistory();
+    WriteSettingsText(broken);
+    EXPECT_EQ(Settings::GetInt("zoom", 2), 2);
+    EXPECT_EQ(CountWarnings("is corrupt"), 1);
+    std::string kept;
+    ASSERT_TRUE(Storage::ReadAllText(aside, kept));
+    EXPECT_EQ(kept, broken);
+}
+
+TEST_F(SettingsTest, AFolderInPlaceOfTheFileGivesDefaultsAndFailedWrites) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(fs::create_directories(Settings::GetPath()));
+    Log::ClearHistory();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Settings::GetInt("walkSpeed", 2), 2);
+    EXPECT_FALSE(Settings::CheatsEnabled());
+    EXPECT_FALSE(Settings::SaveFileExists());
+    EXPECT_EQ(CountWarnings("it is a folder"), 1);
+    Settings::SetInt("walkSpeed", 5);
+    EXPECT_TRUE(world.LogContains("Could not write the settings file"));
+    EXPECT_TRUE(fs::is_directory(Settings::GetPath()));
+    EXPECT_FALSE(fs::exists(Settings::GetPath() + ".corrupt"));
+    EXPECT_EQ(Settings::GetInt("walkSpeed", 2), 2);
+}
+
+TEST_F(SettingsTest, AnUnreadableFileIsMovedAsideBeforeItCanBeReplaced) {
+    Settings::SetInt("zoom", 4);
+    const std::string before = ReadSettingsText();
+    ASSERT_EQ(::chmod(Settings::GetPath().c_str(), 0), 0);
+    if (::access(Settings::GetPath().c_str(), R_OK) == 0) GTEST_SKIP() << "this user reads files without permission";
+    Log::ClearHistory();
+    EXPECT_EQ(Settings::GetInt("zoom", 2), 2);
+    EXPECT_EQ(CountWarnings("cannot be read"), 1);
+    EXPECT_FALSE(Settings::SaveFileExists());
+    Settings::SetInt("zoom", 1);
+    std::vector<KeyInt> expected = {{"DebugMode", 0}, {"zoom", 1}};
+    EXPECT_EQ(Settings::ReadFile().settingsInt, expected);
+    const std::string aside = Settings::GetPath() + ".corrupt";
+    ASSERT_EQ(::chmod(aside.c_str(), 0644), 0);
+    std::string kept;
+    ASSERT_TRUE(Storage::ReadAllText(aside, kept));
+    EXPECT_EQ(kept, before);
 }
 
 TEST_F(SettingsTest, AFailedWriteLeavesTheOldFile) {
