@@ -37,6 +37,7 @@ TEST_F(LevelFlowTest, AFirstRunGoesStraightIntoTheStartLevel) {
     EXPECT_EQ(lm->GetId(), std::optional<std::string>("one"));
     EXPECT_FALSE(lm->GetLevelName());
     EXPECT_TRUE(journal().empty()) << "first entry broadcasts nothing";
+    EXPECT_GT(SoundManager::instance->levelStartTime, 0) << "the level manager's start began the sound cool-down";
 
     // Winning it returns to the map and marks the node, saved before level-common goes.
     lm->ReturnToWorldMap(true, false);
@@ -277,6 +278,19 @@ TEST_F(LevelFlowTest, TheLevelManagerKeepsALevelSetBeforeItStarts) {
     EXPECT_EQ(Manager()->currentLevel->scenePath, "levels/elsewhere");
     EXPECT_EQ(Manager()->GetId(), std::optional<std::string>("elsewhere"));
     EXPECT_EQ(Manager()->GetLevelName(), std::optional<std::string>("Elsewhere"));
+}
+
+TEST_F(LevelFlowTest, ARestartWithNoLevelIsRefused) {
+    // Level-common alone: the level manager finds no level scene to restart.
+    ASSERT_NE(engine().LoadSceneNow(kCommon), nullptr);
+    world->Step(2);
+    ASSERT_FALSE(Manager()->currentLevel);
+    Manager()->RestartLevel();
+    world->Step(30);
+    EXPECT_TRUE(world->LogContains("Restart ignored: no level is being played"));
+    EXPECT_TRUE(journal().empty());
+    EXPECT_FALSE(LevelManager::isLevelChanging);
+    EXPECT_EQ(ScenePaths(), (std::vector<std::string>{kCommon}));
 }
 
 TEST_F(LevelFlowTest, TheStartPositionPlacesThePlayerJustAboveIt) {
