@@ -156,9 +156,17 @@ void LevelNode::SaveProgress() const {
     if (SaveLevels* save = root->GetComponent<SaveLevels>()) save->Save();
 }
 
-Sequence LevelNode::LevelTransitionFX() {
-    revealRunning_ = true;
-    isTransitionPlaying = true;
+Sequence LevelNode::LevelTransitionFX() { return Reveal(true); }
+
+// A reveal that timed out is finished at once: the same steps without the waits and the neighbours'
+// sounds. It runs to its end inside this call.
+void LevelNode::LevelTransitionFXImmediate() { StartSequence(Reveal(false)); }
+
+Sequence LevelNode::Reveal(bool timed) {
+    if (timed) {
+        revealRunning_ = true;
+        isTransitionPlaying = true;
+    }
     bool isSaveNeeded = false;
     Ref<LockNode> openedLock;
     if (isCollectibleCollectedTransition) openedLock = OpenLocksReachedExactly();
@@ -170,7 +178,7 @@ Sequence LevelNode::LevelTransitionFX() {
     if (isCompletedTransition) {
         ShowSprite(spriteAccessible);
         if (HasCollectible()) ShowCollectible(true);
-        co_await WaitSeconds(kRevealStepSeconds);
+        if (timed) co_await WaitSeconds(kRevealStepSeconds);
         SpawnCompletedFX(position());
         PlayMapSound("blockLift");
         ShowSprite(spriteCompleted);
@@ -179,7 +187,7 @@ Sequence LevelNode::LevelTransitionFX() {
     if (isCollectibleCollectedTransition) {
         if (HasCollectible()) ShowCollectible(true);
         ShowSprite(spriteCompleted);
-        co_await WaitSeconds(kRevealStepSeconds);
+        if (timed) co_await WaitSeconds(kRevealStepSeconds);
         SpawnCollectibleFX(position());
         PlayMapSound("collectibleTake");
         ShowSprite(spritePerfected);
@@ -193,11 +201,13 @@ Sequence LevelNode::LevelTransitionFX() {
     }
     for (const auto& n : adjacent) {
         if (!n || n->isCompleted || n->accessibilityTransitionPlayed) continue;
-        co_await WaitSeconds(kRevealStepSeconds);
-        // A reveal that overran has been finished at once meanwhile: this one stays quiet.
-        if (!n || n->accessibilityTransitionPlayed) continue;
+        if (timed) {
+            co_await WaitSeconds(kRevealStepSeconds);
+            // A reveal that overran has been finished at once meanwhile: this one stays quiet.
+            if (!n || n->accessibilityTransitionPlayed) continue;
+        }
         SpawnCompletedFX(n->position());
-        PlayMapSound("blockPush");
+        if (timed) PlayMapSound("blockPush");
         n->ShowSprite(n->spriteAccessible);
         n->accessibilityTransitionPlayed = true;
         n->isAccessible = true;
@@ -205,49 +215,9 @@ Sequence LevelNode::LevelTransitionFX() {
     }
     if (isSaveNeeded) SaveProgress();
     isTransitionPlaying = false;
+    if (!timed) co_return;
     revealRunning_ = false;
     co_await NextFrame();
-}
-
-void LevelNode::LevelTransitionFXImmediate() {
-    Ref<LockNode> openedLock;
-    if (isCollectibleCollectedTransition) openedLock = OpenLocksReachedExactly();
-    std::vector<Ref<LevelNode>> adjacent = Adjacent();
-    for (const auto& n : adjacent)
-        if (n && !n->isCompleted && !n->accessibilityTransitionPlayed) n->ShowSprite(n->spriteInaccessible);
-    if (isCompletedTransition) {
-        ShowSprite(spriteAccessible);
-        if (HasCollectible()) ShowCollectible(true);
-        SpawnCompletedFX(position());
-        PlayMapSound("blockLift");
-        ShowSprite(spriteCompleted);
-        isCompletedTransition = false;
-    }
-    if (isCollectibleCollectedTransition) {
-        if (HasCollectible()) ShowCollectible(true);
-        ShowSprite(spriteCompleted);
-        SpawnCollectibleFX(position());
-        PlayMapSound("collectibleTake");
-        ShowSprite(spritePerfected);
-        ShowCollectible(false);
-        isCollectibleCollectedTransition = false;
-        if (openedLock) {
-            openedLock->showAsLocked = false;
-            SpawnCompletedFX(openedLock->position());
-            AppendLevelsBehindOpenedLock(openedLock.get(), adjacent);
-        }
-    }
-    bool anyRevealed = false;
-    for (const auto& n : adjacent) {
-        if (!n || n->isCompleted || n->accessibilityTransitionPlayed) continue;
-        SpawnCompletedFX(n->position());
-        n->ShowSprite(n->spriteAccessible);
-        n->accessibilityTransitionPlayed = true;
-        n->isAccessible = true;
-        anyRevealed = true;
-    }
-    if (anyRevealed) SaveProgress();
-    isTransitionPlaying = false;
 }
 
 void LevelNode::StartLevel() {

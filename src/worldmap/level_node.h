@@ -87,6 +87,8 @@ private:
     void AppendLevelsBehindOpenedLock(LockNode* lock, std::vector<Ref<LevelNode>>& adjacent) const;
     void SaveProgress() const;
 
+    // The reveal's steps, waiting between them when timed.
+    Sequence Reveal(bool timed);
     bool revealRunning_ = false;  // this node's own timed reveal
 };
 
