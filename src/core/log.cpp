@@ -1,6 +1,7 @@
 #include "core/log.h"
 
 #include <cstdio>
+#include <exception>
 #include <map>
 
 namespace pel {
@@ -10,6 +11,7 @@ struct LogState {
     int nextId = 1;
     bool console = true;
     bool enabled = true;
+    bool dispatching = false;
     std::vector<LogMessage> history;
 };
 LogState& State() {
@@ -42,9 +44,23 @@ void Log::Write(LogType type, std::string_view text) {
         const char* prefix = type == LogType::Log ? "" : (type == LogType::Warning ? "warning: " : "error: ");
         std::fprintf(stderr, "%s%s\n", prefix, msg.c_str());
     }
+    // A message logged by a listener itself (say, the log file cannot be written) is kept and printed but
+    // not handed to the listeners again, which would never end.
+    if (s.dispatching) return;
+    s.dispatching = true;
     // Copy first: a listener may add or remove listeners.
     auto listeners = s.listeners;
-    for (auto& [id, l] : listeners) l(msg, std::string(), type);
+    for (auto& [id, l] : listeners) {
+        // Logging is called from everywhere, destroy calls included: a listener's throw must not escape.
+        try {
+            l(msg, std::string(), type);
+        } catch (const std::exception& e) {
+            Write(LogType::Exception, std::string("Exception in log listener: ") + e.what());
+        } catch (...) {
+            Write(LogType::Exception, "Exception in log listener: unknown exception");
+        }
+    }
+    s.dispatching = false;
 }
 
 int Log::AddListener(Listener l) {

@@ -6,9 +6,16 @@ namespace pel {
 
 float Random::Range(float a, float b) {
     // 24 random bits over [0, 2^24]: both ends can come out.
-    uint64_t r = gen_() % ((1u << 24) + 1);
-    float t = float(r) / float(1u << 24);
-    return a + (b - a) * t;
+    return RangeAtDraw(a, b, uint32_t(gen_() % (uint64_t(kFloatSteps) + 1)));
+}
+
+float Random::RangeAtDraw(float a, float b, uint32_t draw) {
+    if (draw >= kFloatSteps) return b;
+    float t = float(draw) / float(kFloatSteps);
+    float r = a + (b - a) * t;
+    // a + (b - a) * t can round past b (e.g. -1 .. 0.7 near the top); keep it inside.
+    float lo = std::fmin(a, b), hi = std::fmax(a, b);
+    return r < lo ? lo : (r > hi ? hi : r);
 }
 
 int Random::Range(int a, int b) {
@@ -49,12 +56,22 @@ float Grad(int h, float x, float y) {
         default: return -y;
     }
 }
+
+// The lattice cell of a coordinate, wrapped to the 256-cell period without converting a float too large
+// for an int (a long-running clock times a speed can get there).
+int LatticeIndex(float floored) {
+    double m = std::fmod(double(floored), 256.0);
+    if (m < 0) m += 256.0;
+    return int(m) & 255;
+}
 }  // namespace
 
 float PerlinNoise(float x, float y) {
+    // Nothing sensible to sample at an infinite or undefined point: the lattice value.
+    if (!std::isfinite(x) || !std::isfinite(y)) return 0.5f;
     const int* p = P().p;
     float fx = std::floor(x), fy = std::floor(y);
-    int xi = int(fx) & 255, yi = int(fy) & 255;
+    int xi = LatticeIndex(fx), yi = LatticeIndex(fy);
     float xf = x - fx, yf = y - fy;
     float u = Fade(xf), v = Fade(yf);
     int aa = p[p[xi] + yi], ab = p[p[xi] + yi + 1], ba = p[p[xi + 1] + yi], bb = p[p[xi + 1] + yi + 1];

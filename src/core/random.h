@@ -11,6 +11,10 @@ public:
     void Seed(uint64_t seed) { gen_.seed(seed); }
     // A float in [a, b], both ends included.
     float Range(float a, float b);
+    // The float that draw number `draw` of 0..kFloatSteps gives in [a, b]: 0 gives a, kFloatSteps gives b
+    // exactly, and nothing falls outside the range even where float rounding of a + (b - a) misses b.
+    static constexpr uint32_t kFloatSteps = 1u << 24;
+    static float RangeAtDraw(float a, float b, uint32_t draw);
     // An int in [a, b): the upper end is excluded; returns a when b <= a.
     int Range(int a, int b);
     float Value() { return Range(0.f, 1.f); }

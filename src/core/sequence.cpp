@@ -19,6 +19,9 @@ void Sequence::promise_type::unhandled_exception() {
 
 namespace {
 int64_t NextFrameNumber() { return Engine::Get().time().frameCount + 1; }
+// Game time adds up frame lengths given as floats, so five frames of 0.02 s come to a hair under 0.1 s;
+// a wait that ends within this slack of the clock counts as over, rather than costing a whole frame.
+constexpr double kWaitSlack = 1e-6;
 }  // namespace
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
@@ -125,16 +128,27 @@ void SequenceScheduler::Resume(Task& t) {
     if (t.h.done()) t.stopped = true;
 }
 
-bool SequenceScheduler::IsDue(const Task& t) const {
+bool SequenceScheduler::IsDue(Task& t) {
     const auto& w = t.h.promise().wait;
     const TimeState& time = Engine::Get().time();
     if (time.frameCount < w.minFrame) return false;
     switch (w.kind) {
         case SequenceWait::Kind::None: return true;
-        case SequenceWait::Kind::Seconds: return time.time + 1e-9 >= w.until;
-        case SequenceWait::Kind::UnscaledSeconds: return time.unscaledTime + 1e-9 >= w.until;
+        case SequenceWait::Kind::Seconds: return time.time + kWaitSlack >= w.until;
+        case SequenceWait::Kind::UnscaledSeconds: return time.unscaledTime + kWaitSlack >= w.until;
         case SequenceWait::Kind::Frames: return true;
-        case SequenceWait::Kind::Until: return !w.predicate || w.predicate();
+        case SequenceWait::Kind::Until: {
+            if (!w.predicate) return true;
+            // The condition is game code run by the host: a throw is logged and ends its sequence,
+            // instead of leaving the frame halfway.
+            bool holds = false, threw = true;
+            Engine::Guard("timed sequence condition", [&] {
+                holds = w.predicate();
+                threw = false;
+            });
+            if (threw) t.stopped = true;
+            return holds;
+        }
         case SequenceWait::Kind::Operation: return false;  // resumed by OnOperationDone
     }
     return false;

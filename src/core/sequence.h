@@ -139,7 +139,7 @@ private:
     };
     Task* Find(uint64_t id);
     void Resume(Task& t);
-    bool IsDue(const Task& t) const;
+    bool IsDue(Task& t);
     void Sweep();
 
     std::vector<std::unique_ptr<Task>> tasks_;

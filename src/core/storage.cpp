@@ -41,10 +41,12 @@ bool WriteAtomic(const std::string& path, const void* data, size_t size, std::st
     const char* p = static_cast<const char*>(data);
     size_t left = size;
     bool ok = Step(path, "write");
+    int err = 0;  // stays 0 when the fault hook, not the system, refused the write
     while (ok && left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
+            err = errno;
             ok = false;
             break;
         }
@@ -52,7 +54,6 @@ bool WriteAtomic(const std::string& path, const void* data, size_t size, std::st
         left -= size_t(n);
     }
     if (!ok) {
-        int err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
         return SetError(error, "cannot write " + path + ": " + (err ? std::strerror(err) : "write failed"));
@@ -98,6 +99,9 @@ bool Storage::Exists(const std::string& path) {
 }
 
 bool Storage::ReadAllText(const std::string& path, std::string& out) {
+    // A folder opens as a stream and reads as empty text; it is not a file that can be read.
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
     std::ostringstream ss;
