@@ -89,6 +89,11 @@ bool GameSession::LoadScenes(std::string& error) {
                 std::to_string(kLevelCommonSceneIndex);
         return false;
     }
+    if (level == boot || level == common) {
+        // Loading it a second time beside itself would start a second set of managers.
+        error = "'" + level + "' is the " + (level == boot ? "boot" : "level-common") + " scene, not a level";
+        return false;
+    }
     if (!LoadOne(common, error) || !LoadOne(level, error)) return false;
     engine_->SetActiveScene(engine_->GetSceneByPath(level));
     if (GameObject* o = engine_->FindWithTag("LevelManager"))

@@ -75,6 +75,9 @@ void SpawnEffect(ObjectPool::ObjectType type, Vec3 at) {
 // ---- walk speed ----
 
 float Movement::WalkSpeedForSliderPosition(int v) {
+    // A hand-edited settings file may hold any number: the slider's ends bound it, so the robot never
+    // walks backwards or faster than the fastest setting.
+    v = std::clamp(v, 0, 8);
     // Linear on each side of the default position, steeper below it.
     if (v > 2) return 5.5f + float(v - 2) / float(8 - 2) * (9.f - 5.5f);
     if (v == 2) return 5.5f;

@@ -89,10 +89,12 @@ TEST_F(HeadlessTest, BadArgumentsExitWithTheUsage) {
     }
 }
 
-TEST_F(HeadlessTest, AMissingLevelIsNamed) {
-    BinaryRun r = Run({"--headless", "--data-dir", (dir / "data").string(), "--level", "levels/no-such-level"});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("levels/no-such-level"), std::string::npos) << r.err;
+TEST_F(HeadlessTest, AMissingLevelOrASceneThatIsNoLevelIsNamed) {
+    for (const char* level : {"levels/no-such-level", "scenes/boot", "scenes/level-common"}) {
+        BinaryRun r = Run({"--headless", "--data-dir", (dir / "data").string(), "--level", level});
+        EXPECT_EQ(r.exitCode, 1) << level;
+        EXPECT_NE(r.err.find(level), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(HeadlessTest, ATypoInALevelNamesItsFileAndLine) {

@@ -322,6 +322,9 @@ TEST(MovementStateTest, AMomentaryStopSkipsOneFrameAndThenMovesAgain) {
 TEST(MovementStateTest, TheWalkSpeedComesFromTheSetting) {
     const float expected[] = {4.125f, 4.8125f, 5.5f, 6.0833333f, 6.6666667f, 7.25f, 7.8333333f, 8.4166667f, 9.f};
     for (int v = 0; v <= 8; ++v) EXPECT_NEAR(Movement::WalkSpeedForSliderPosition(v), expected[v], 1e-5) << v;
+    // A hand-edited file beyond the slider's ends walks at the nearest end's speed.
+    EXPECT_FLOAT_EQ(Movement::WalkSpeedForSliderPosition(-40), 4.125f);
+    EXPECT_FLOAT_EQ(Movement::WalkSpeedForSliderPosition(1000), 9.f);
     PlayWorld w({"#.........#", "#...R.....#", "###########"});
     // The robot reads the setting before its first frame.
     Settings::SetInt("walkSpeed", 8);
