@@ -102,6 +102,7 @@ bool Storage::ReadAllText(const std::string& path, std::string& out) {
     // A folder opens as a stream and reads as empty text; it is not a file that can be read.
     std::error_code ec;
     if (fs::is_directory(path, ec)) return false;
+    if (!Step(path, "read")) return false;
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
     std::ostringstream ss;

@@ -28,8 +28,8 @@ public:
     static bool AppendText(const std::string& path, std::string_view text);
     static bool EnsureDirectory(const std::string& dir);
 
-    // Tests inject write failures here: called before each atomic write with the target path and the
-    // step ("write", "flush", "rename"); returning false makes that step fail.
+    // Tests inject failures here: called with the file's path and the step ("read" before a whole-file
+    // read; "write", "flush", "rename" in each atomic write); returning false makes that step fail.
     using FaultHook = std::function<bool(const std::string& path, const char* step)>;
     static void SetFaultHook(FaultHook hook);
 };

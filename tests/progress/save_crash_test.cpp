@@ -55,7 +55,8 @@ TEST_F(SaveCrashTest, EveryInterruptedSaveLeavesTheNewestOrThePreviousDocument) 
         Selector()->transform().SetPosition({float(generation), 0, 0});
         ASSERT_TRUE(Saver()->Save());
         Storage::SetFaultHook(nullptr);
-        EXPECT_EQ(steps, 3 * std::min(generation, 10)) << "each copy and the write: write, flush, rename";
+        const int copies = std::min(generation, 10) - 1;
+        EXPECT_EQ(steps, 4 * copies + 3) << "each copy reads, writes, flushes and renames; the new file 1 has no read";
         for (int failAt = 0; failAt < steps; ++failAt) {
             SCOPED_TRACE("generation " + std::to_string(generation) + ", failing step " + std::to_string(failAt));
             Restore(before);
@@ -83,7 +84,8 @@ TEST_F(SaveCrashTest, EveryInterruptedSaveLeavesTheNewestOrThePreviousDocument) 
         ASSERT_TRUE(Saver()->Save());
         EXPECT_EQ(LoadedGeneration(), float(generation));
     }
-    EXPECT_EQ(injected, 3 * (1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 10 + 10 + 10));
+    // Copies per generation: 0, 1, ... 9, then 9 and 9 once ten files are kept.
+    EXPECT_EQ(injected, 4 * (0 + 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 9 + 9) + 3 * 12);
 }
 
 }  // namespace

@@ -218,7 +218,10 @@ TEST_F(SaveLevelsTest, AFailedWriteOfFileOneStillLeavesTheNewestStateInMemory) {
     Write(1, Doc(R"({"id": "b"})"));
     OpenMap();
     const std::string path1 = SaveLevels::GetSavePath(1);
-    Storage::SetFaultHook([&](const std::string& path, const char*) { return path != path1; });
+    // File 1 can still be read (and copied to file 2); only writing it fails.
+    Storage::SetFaultHook([&](const std::string& path, const char* step) {
+        return path != path1 || std::string(step) == "read";
+    });
     Node("b")->isCompleted = true;
     EXPECT_FALSE(Saver()->Save());
     Storage::SetFaultHook(nullptr);

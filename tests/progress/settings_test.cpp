@@ -179,9 +179,16 @@ TEST_F(SettingsTest, AnUnreadableFileIsMovedAsideBeforeItCanBeReplaced) {
     Settings::SetInt("zoom", 4);
     const std::string before = ReadSettingsText();
     ASSERT_EQ(::chmod(Settings::GetPath().c_str(), 0), 0);
-    if (::access(Settings::GetPath().c_str(), R_OK) == 0) GTEST_SKIP() << "this user reads files without permission";
+    // A user who reads files regardless of permission (root, as in CI) meets the same failure through the
+    // storage's fault hook.
+    const bool permissionsBite = ::access(Settings::GetPath().c_str(), R_OK) != 0;
+    if (!permissionsBite)
+        Storage::SetFaultHook([](const std::string& path, const char* step) {
+            return !(path == Settings::GetPath() && std::string(step) == "read");
+        });
     Log::ClearHistory();
     EXPECT_EQ(Settings::GetInt("zoom", 2), 2);
+    Storage::SetFaultHook(nullptr);
     EXPECT_EQ(CountWarnings("cannot be read"), 1);
     EXPECT_FALSE(Settings::SaveFileExists());
     Settings::SetInt("zoom", 1);
