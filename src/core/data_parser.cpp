@@ -87,6 +87,9 @@ bool ParseNumber(const std::string& s, double& out) {
     return end == b + s.size() && std::isfinite(out);
 }
 
+// Far deeper than any real content needs.
+constexpr int kMaxValueNesting = 64;
+
 // Tokenizes one physical line, appending to `out`. Returns false with `err` on a bad token.
 bool Tokenize(std::string_view s, int line, std::vector<Token>& out, int& depth, std::string& err) {
     size_t i = 0;
@@ -138,7 +141,11 @@ bool Tokenize(std::string_view s, int line, std::vector<Token>& out, int& depth,
             continue;
         }
         if (std::string_view("()[]{},=@").find(c) != std::string_view::npos) {
-            if (c == '(' || c == '[' || c == '{') ++depth;
+            if ((c == '(' || c == '[' || c == '{') && ++depth > kMaxValueNesting) {
+                // Values are read recursively; a runaway file must not run the reader off its stack.
+                err = "lists, records and tuples nest more than " + std::to_string(kMaxValueNesting) + " deep";
+                return false;
+            }
             if (c == ')' || c == ']' || c == '}') {
                 if (--depth < 0) {
                     err = std::string("unmatched '") + c + "'";

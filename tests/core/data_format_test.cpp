@@ -134,9 +134,15 @@ TEST_F(DataFormatTest, EveryValueKindReachesItsField) {
 }
 
 struct ErrorCase {
-    const char* text;
+    std::string text;
     const char* message;  // expected in the log, with file and line
 };
+
+// A value nested far too deep, as a runaway generator or a corrupted file could write it.
+std::string DeeplyNestedList() {
+    const size_t depth = 100000;
+    return "object A\n  component Sample\n    numbers = " + std::string(depth, '[') + std::string(depth, ']') + "\n";
+}
 
 class DataErrors : public DataFormatTest, public ::testing::WithParamInterface<ErrorCase> {};
 
@@ -160,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"instance things/missing\n", "main.scene:1: no template 'things/missing'"},
         ErrorCase{"object A\n  wobble\n", "main.scene:2: unknown keyword 'wobble'"},
         ErrorCase{"object A\n  component Sample\n    spawn = template:nowhere\n", "main.scene:3: no template 'nowhere'"},
-        ErrorCase{"object A\n  component Sample\n    tint = #ggg\n", "main.scene:3: bad colour"}));
+        ErrorCase{"object A\n  component Sample\n    tint = #ggg\n", "main.scene:3: bad colour"},
+        ErrorCase{DeeplyNestedList(), "main.scene:3: lists, records and tuples nest more than 64 deep"}));
 
 TEST_F(DataFormatTest, TemplateInstanceWithOverridesAndOwnReferences) {
     world.WriteAsset("main.scene",
