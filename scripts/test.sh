@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the sanitizer build and runs every test through CTest, then runs the
-# save and settings reader fuzz target for a bounded time (FUZZ_SECONDS, default 60).
+# fuzz targets (the save and settings readers, the content and input-script readers) for a bounded time
+# each (FUZZ_SECONDS, default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
