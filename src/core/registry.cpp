@@ -111,6 +111,26 @@ bool ExpectNumber(const DataValue& v, LoadContext& ctx, double& out) {
     return true;
 }
 
+// Numbers beyond a float's range would become infinities (strictly, undefined) in a float field.
+bool ToFloat(const DataValue& v, LoadContext& ctx, double d, float& out) {
+    if (std::fabs(d) > double(std::numeric_limits<float>::max())) {
+        ctx.Error(v.line, "number too large");
+        return false;
+    }
+    out = float(d);
+    return true;
+}
+
+// A whole number that fits an int; anything else is an error rather than a wrapped or undefined value.
+bool ToInt(const DataValue& v, LoadContext& ctx, double d, int& out) {
+    if (d != std::floor(d) || d < double(std::numeric_limits<int>::min()) || d > double(std::numeric_limits<int>::max())) {
+        ctx.Error(v.line, "expected a whole number");
+        return false;
+    }
+    out = int(d);
+    return true;
+}
+
 bool ExpectFloats(const DataValue& v, LoadContext& ctx, size_t minN, size_t maxN, float* out, size_t& n) {
     if (v.kind != DataValue::Kind::Tuple || v.items.size() < minN || v.items.size() > maxN) {
         ctx.Error(v.line, "expected a tuple of " + std::to_string(minN) +
@@ -120,8 +140,7 @@ bool ExpectFloats(const DataValue& v, LoadContext& ctx, size_t minN, size_t maxN
     n = v.items.size();
     for (size_t i = 0; i < n; ++i) {
         double d;
-        if (!ExpectNumber(v.items[i], ctx, d)) return false;
-        out[i] = float(d);
+        if (!ExpectNumber(v.items[i], ctx, d) || !ToFloat(v.items[i], ctx, d, out[i])) return false;
     }
     return true;
 }
@@ -138,20 +157,12 @@ bool FieldCodec<bool>::Parse(bool& out, const DataValue& v, LoadContext& ctx) {
 
 bool FieldCodec<int>::Parse(int& out, const DataValue& v, LoadContext& ctx) {
     double d;
-    if (!codec_detail::ExpectNumber(v, ctx, d)) return false;
-    if (d != std::floor(d) || d < double(std::numeric_limits<int>::min()) || d > double(std::numeric_limits<int>::max())) {
-        ctx.Error(v.line, "expected a whole number");
-        return false;
-    }
-    out = int(d);
-    return true;
+    return codec_detail::ExpectNumber(v, ctx, d) && codec_detail::ToInt(v, ctx, d, out);
 }
 
 bool FieldCodec<float>::Parse(float& out, const DataValue& v, LoadContext& ctx) {
     double d;
-    if (!codec_detail::ExpectNumber(v, ctx, d)) return false;
-    out = float(d);
-    return true;
+    return codec_detail::ExpectNumber(v, ctx, d) && codec_detail::ToFloat(v, ctx, d, out);
 }
 
 bool FieldCodec<double>::Parse(double& out, const DataValue& v, LoadContext& ctx) {
@@ -184,14 +195,16 @@ bool FieldCodec<Vec3>::Parse(Vec3& out, const DataValue& v, LoadContext& ctx) {
 }
 
 bool FieldCodec<Vec2i>::Parse(Vec2i& out, const DataValue& v, LoadContext& ctx) {
-    float f[2];
-    size_t n;
-    if (!codec_detail::ExpectFloats(v, ctx, 2, 2, f, n)) return false;
-    if (f[0] != std::floor(f[0]) || f[1] != std::floor(f[1])) {
-        ctx.Error(v.line, "expected whole numbers");
+    if (v.kind != DataValue::Kind::Tuple || v.items.size() != 2) {
+        ctx.Error(v.line, "expected a tuple of 2 whole numbers");
         return false;
     }
-    out = {int(f[0]), int(f[1])};
+    int xy[2];
+    for (size_t i = 0; i < 2; ++i) {
+        double d;
+        if (!codec_detail::ExpectNumber(v.items[i], ctx, d) || !codec_detail::ToInt(v.items[i], ctx, d, xy[i])) return false;
+    }
+    out = {xy[0], xy[1]};
     return true;
 }
 

@@ -2,6 +2,8 @@
 // clones, and the errors a designer sees.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/data_parser.h"
 #include "core/dump.h"
 #include "core/registry.h"
@@ -27,6 +29,7 @@ struct Sample : Component {
     float speed = 0;
     std::string text;
     Vec3 offset;
+    Vec2i cell;
     Color tint;
     Flavour flavour = Flavour::Plain;
     std::vector<int> numbers;
@@ -50,6 +53,7 @@ PEL_REGISTER_COMPONENT(Sample) {
     type.Field("speed", &Sample::speed);
     type.Field("text", &Sample::text);
     type.Field("offset", &Sample::offset);
+    type.Field("cell", &Sample::cell);
     type.Field("tint", &Sample::tint);
     type.Field("flavour", &Sample::flavour);
     type.Field("numbers", &Sample::numbers);
@@ -72,6 +76,7 @@ object Root
     speed = -1.5
     text = "hello # not a comment"
     offset = (0, 2)
+    cell = (-2147483648, 2147483647)
     tint = #ff000080
     flavour = Sour
     numbers = [1, 2,
@@ -114,6 +119,7 @@ TEST_F(DataFormatTest, EveryValueKindReachesItsField) {
     EXPECT_FLOAT_EQ(c->speed, -1.5f);
     EXPECT_EQ(c->text, "hello # not a comment");
     EXPECT_EQ(c->offset, Vec3(0, 2, 0));
+    EXPECT_EQ(c->cell, Vec2i(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     EXPECT_NEAR(c->tint.a, 128 / 255.f, 1e-6);
     EXPECT_EQ(c->flavour, Flavour::Sour);
     EXPECT_EQ(c->numbers, (std::vector<int>{1, 2, 3}));
@@ -167,6 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"object A\n  wobble\n", "main.scene:2: unknown keyword 'wobble'"},
         ErrorCase{"object A\n  component Sample\n    spawn = template:nowhere\n", "main.scene:3: no template 'nowhere'"},
         ErrorCase{"object A\n  component Sample\n    tint = #ggg\n", "main.scene:3: bad colour"},
+        ErrorCase{"object A\n  component Sample\n    cell = (99999999999, 0)\n", "main.scene:3: expected a whole number"},
+        ErrorCase{"object A\n  component Sample\n    cell = (1.5, 0)\n", "main.scene:3: expected a whole number"},
+        ErrorCase{"object A\n  component Sample\n    speed = 1e300\n", "main.scene:3: number too large"},
+        ErrorCase{"object A\n  component Sample\n    offset = (0, -1e39)\n", "main.scene:3: number too large"},
         ErrorCase{DeeplyNestedList(), "main.scene:3: lists, records and tuples nest more than 64 deep"}));
 
 TEST_F(DataFormatTest, TemplateInstanceWithOverridesAndOwnReferences) {
