@@ -145,6 +145,8 @@ bool ParseAssetName(const DataValue& v, LoadContext& ctx, std::string_view prefi
 namespace codec_detail {
 bool ExpectNumber(const DataValue& v, LoadContext& ctx, double& out);
 bool ExpectFloats(const DataValue& v, LoadContext& ctx, size_t minN, size_t maxN, float* out, size_t& n);
+// A whole number that fits an int, else an error naming the line.
+bool ToInt(const DataValue& v, LoadContext& ctx, double d, int& out);
 }  // namespace codec_detail
 
 template <>
@@ -202,7 +204,10 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Parse(E& out, const DataValue& v, LoadContext& ctx) {
         if (v.kind == DataValue::Kind::Number) {
-            out = static_cast<E>(static_cast<int>(v.number));
+            // A number stands for the value itself; its user checks the range it can serve.
+            int n;
+            if (!codec_detail::ToInt(v, ctx, v.number, n)) return false;
+            out = static_cast<E>(n);
             return true;
         }
         if (v.kind == DataValue::Kind::Word || v.kind == DataValue::Kind::String) {

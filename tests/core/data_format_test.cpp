@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"object A\n  component Sample\n    cell = (1.5, 0)\n", "main.scene:3: expected a whole number"},
         ErrorCase{"object A\n  component Sample\n    speed = 1e300\n", "main.scene:3: number too large"},
         ErrorCase{"object A\n  component Sample\n    offset = (0, -1e39)\n", "main.scene:3: number too large"},
+        ErrorCase{"object A\n  component Sample\n    flavour = 1e300\n", "main.scene:3: expected a whole number"},
         ErrorCase{DeeplyNestedList(), "main.scene:3: lists, records and tuples nest more than 64 deep"}));
 
 TEST_F(DataFormatTest, TemplateInstanceWithOverridesAndOwnReferences) {
