@@ -123,6 +123,21 @@ void BM_GetMovableBlocksAt(benchmark::State& s) {
 void BM_GetAdjacentMovableBlocks(benchmark::State& s) {
     RunQuery(s, [](Map& m, Vec2i c) { return m.GetAdjacentMovableBlocks(Vec2(c))[0]; });
 }
+void BM_IsMapBlockedAt(benchmark::State& s) {
+    RunQuery(s, [](Map& m, Vec2i c) { return m.IsMapBlockedAt(c); });
+}
+void BM_IsMapEmptyAt(benchmark::State& s) {
+    RunQuery(s, [](Map& m, Vec2i c) { return m.IsMapEmptyAt(c); });
+}
+void BM_IsBlockPlacementBlockedByNonPlayerAt(benchmark::State& s) {
+    RunQuery(s, [](Map& m, Vec2i c) { return m.IsBlockPlacementBlockedByNonPlayerAt(c); });
+}
+void BM_ContainsMovableBlockAt(benchmark::State& s) {
+    RunQuery(s, [](Map& m, Vec2i c) { return m.ContainsMovableBlockAt(c); });
+}
+void BM_AreShadowRaycastsBlockedAt(benchmark::State& s) {
+    RunQuery(s, [](Map& m, Vec2i c) { return m.AreShadowRaycastsBlockedAt(Vec2(c)); });
+}
 BENCHMARK(BM_GetMapElementsAt);
 BENCHMARK(BM_GetMapElementAt);
 BENCHMARK(BM_GetMapEffectAt);
@@ -131,6 +146,11 @@ BENCHMARK(BM_IsMapSolidAt);
 BENCHMARK(BM_IsBlockPlacementBlockedAt);
 BENCHMARK(BM_GetMovableBlocksAt);
 BENCHMARK(BM_GetAdjacentMovableBlocks);
+BENCHMARK(BM_IsMapBlockedAt);
+BENCHMARK(BM_IsMapEmptyAt);
+BENCHMARK(BM_IsBlockPlacementBlockedByNonPlayerAt);
+BENCHMARK(BM_ContainsMovableBlockAt);
+BENCHMARK(BM_AreShadowRaycastsBlockedAt);
 
 // A block pushed one cell and back: two moves per iteration.
 void BM_SetMapElementPos(benchmark::State& state) {
