@@ -131,8 +131,10 @@ void TileLayer::Put(Grid& g, int index, uint16_t id) {
 bool TileLayer::Cover(Grid& g, Vec2i t) const {
     if (IndexIn(g, t) >= 0) return true;
     if (std::abs(int64_t(t.x)) > kMaxCoordinate || std::abs(int64_t(t.y)) > kMaxCoordinate) {
-        Log::Warning(Where(*this) + ": tile (" + std::to_string(t.x) + ", " + std::to_string(t.y) +
-                     ") is too far from the world origin; not set");
+        if (!reportedTooFar_)
+            Log::Warning(Where(*this) + ": tile (" + std::to_string(t.x) + ", " + std::to_string(t.y) +
+                         ") is too far from the world origin; not set (nor any other such tile of this layer)");
+        reportedTooFar_ = true;
         return false;
     }
     int64_t lox = t.x, hix = t.x, loy = t.y, hiy = t.y;
@@ -144,8 +146,11 @@ bool TileLayer::Cover(Grid& g, Vec2i t) const {
     }
     int64_t spanX = hix - lox + 1, spanY = hiy - loy + 1;
     if (spanX > kMaxExtent || spanY > kMaxExtent) {
-        Log::Warning(Where(*this) + ": tile (" + std::to_string(t.x) + ", " + std::to_string(t.y) +
-                     ") is more than " + std::to_string(kMaxExtent) + " tiles from the rest of the layer; not set");
+        if (!reportedTooWide_)
+            Log::Warning(Where(*this) + ": tile (" + std::to_string(t.x) + ", " + std::to_string(t.y) +
+                         ") is more than " + std::to_string(kMaxExtent) +
+                         " tiles from the rest of the layer; not set (nor any other such tile of this layer)");
+        reportedTooWide_ = true;
         return false;
     }
     // Room to spare on every side, so painting a level tile by tile does not copy the grid each time.

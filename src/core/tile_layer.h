@@ -140,6 +140,10 @@ private:
     static int IndexIn(const Grid& g, Vec2i t);
     static void Put(Grid& g, int index, uint16_t id);
     mutable Grid grid_;
+    // Each reason for refusing a tile is reported once per layer: a stray row of a huge grid would
+    // otherwise log a warning per tile.
+    mutable bool reportedTooFar_ = false;
+    mutable bool reportedTooWide_ = false;
 };
 
 template <class F>

@@ -140,11 +140,11 @@ TEST_F(TileLayerTest, PaintingGrowsAndShrinksTheBounds) {
     uint64_t v1 = l->version();
     l->SetTile(Vec2i(3, -2), "rock");
     EXPECT_EQ(l->version(), v1) << "setting the same tile is no change";
-    l->SetTile(Vec2i(3 + TileLayer::kMaxExtent, 0), "rock");
+    for (int k = 0; k < 3; ++k) l->SetTile(Vec2i(3 + TileLayer::kMaxExtent + k, 0), "rock");
     EXPECT_FALSE(l->HasTile(3 + TileLayer::kMaxExtent, 0));
-    EXPECT_TRUE(world.LogContains("tiles from the rest of the layer; not set"));
-    l->SetTile(Vec2i(INT32_MAX, 0), "rock");
-    EXPECT_TRUE(world.LogContains("too far from the world origin"));
+    EXPECT_EQ(world.CountLog("tiles from the rest of the layer; not set"), 1) << "one warning for a stray run";
+    for (int k = 0; k < 3; ++k) l->SetTile(Vec2i(INT32_MAX - k, 0), "rock");
+    EXPECT_EQ(world.CountLog("too far from the world origin"), 1);
     l->SetTileId(Vec2i(0, 0), 99);
     EXPECT_TRUE(world.LogContains("unknown tile id 99"));
     l->ClearAllTiles();

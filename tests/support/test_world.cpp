@@ -48,10 +48,13 @@ void TestWorld::Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) engine_->Step(dt);
 }
 
-bool TestWorld::LogContains(const std::string& text) const {
+bool TestWorld::LogContains(const std::string& text) const { return CountLog(text) > 0; }
+
+int TestWorld::CountLog(const std::string& text) const {
+    int n = 0;
     for (auto& m : Log::History())
-        if (m.text.find(text) != std::string::npos) return true;
-    return false;
+        if (m.text.find(text) != std::string::npos) ++n;
+    return n;
 }
 
 }  // namespace pel::test

@@ -36,6 +36,8 @@ public:
     }
 
     bool LogContains(const std::string& text) const;
+    // How many messages of the run hold the text.
+    int CountLog(const std::string& text) const;
 
 private:
     std::string root_, assets_, data_;
