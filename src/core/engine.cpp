@@ -48,11 +48,14 @@ void Engine::Step(float dt, float unscaledDt) {
 
     CompletePendingOperations();
 
-    // Fixed steps keep their own clock so they run exactly as often as game time requires.
+    // Fixed steps keep their own clock so they run exactly as often as game time requires. Inside a
+    // step the frame time is the step's length, so code moved by it is the same at every frame rate.
     while (time_.fixedTime + TimeState::fixedDeltaTime <= time_.time + 1e-9) {
         time_.fixedTime += TimeState::fixedDeltaTime;
+        time_.deltaTime = TimeState::fixedDeltaTime;
         RunPhase(0);
     }
+    time_.deltaTime = dt;
     RunPhase(1);  // first-frame calls
     RunPhase(2);  // per-frame calls
     sequences_.Tick();

@@ -17,8 +17,16 @@ namespace {
 struct StepCounter : Component {
     int steps = 0;
     std::vector<int> stepsBeforeUpdate;  // per frame: the count the per-frame call saw
-    void OnFixedUpdate() override { ++steps; }
-    void OnUpdate() override { stepsBeforeUpdate.push_back(steps); }
+    std::vector<float> stepLengths;      // the frame time each step read
+    std::vector<float> frameLengths;     // the frame time each per-frame call read
+    void OnFixedUpdate() override {
+        ++steps;
+        stepLengths.push_back(Time::deltaTime());
+    }
+    void OnUpdate() override {
+        stepsBeforeUpdate.push_back(steps);
+        frameLengths.push_back(Time::deltaTime());
+    }
 };
 
 TEST(FixedStep, RunsFiftyTimesPerSecondOfGameTimeWhateverTheFrameLength) {
@@ -50,6 +58,9 @@ TEST(FixedStep, RunsFiftyTimesPerSecondOfGameTimeWhateverTheFrameLength) {
             ASSERT_EQ(c->stepsBeforeUpdate.back(), due) << "steps run before the per-frame calls";
         }
         EXPECT_EQ(c->steps, int(std::lround(double(row.dt) * row.frames * 50)));
+        // A step reads its own length as the frame time; the frame's calls read the frame's.
+        for (float len : c->stepLengths) ASSERT_FLOAT_EQ(len, 0.02f);
+        EXPECT_FLOAT_EQ(c->frameLengths.back(), row.dt);
     }
 }
 
