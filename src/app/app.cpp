@@ -5,6 +5,7 @@
 
 #include "app/app_options.h"
 #include "app/headless.h"
+#include "app/option_files.h"
 #include "app/windowed.h"
 #include "core/assets.h"
 #include "worldmap/thumbnail_painter.h"
@@ -28,6 +29,10 @@ int RunApp(int argc, char** argv) {
         return RunThumbnailPainter(options.assetsDir ? *options.assetsDir
                                                      : Assets::FindDefaultRoot(options.program.empty() ? nullptr
                                                                                       : options.program.c_str()));
+    if (!CheckOptionFiles(options, error)) {
+        std::fprintf(stderr, "pellimor: %s\n", error.c_str());
+        return 1;
+    }
     return options.headless ? RunHeadless(options) : RunWindowed(options);
 }
 
