@@ -111,8 +111,10 @@ bool ExpectNumber(const DataValue& v, LoadContext& ctx, double& out) {
     return true;
 }
 
-// Numbers beyond a float's range would become infinities (strictly, undefined) in a float field.
-bool ToFloat(const DataValue& v, LoadContext& ctx, double d, float& out) {
+bool ExpectFloat(const DataValue& v, LoadContext& ctx, float& out) {
+    double d;
+    if (!ExpectNumber(v, ctx, d)) return false;
+    // Beyond a float's range it would become an infinity (strictly, undefined).
     if (std::fabs(d) > double(std::numeric_limits<float>::max())) {
         ctx.Error(v.line, "number too large");
         return false;
@@ -121,8 +123,9 @@ bool ToFloat(const DataValue& v, LoadContext& ctx, double d, float& out) {
     return true;
 }
 
-// A whole number that fits an int; anything else is an error rather than a wrapped or undefined value.
-bool ToInt(const DataValue& v, LoadContext& ctx, double d, int& out) {
+bool ExpectInt(const DataValue& v, LoadContext& ctx, int& out) {
+    double d;
+    if (!ExpectNumber(v, ctx, d)) return false;
     if (d != std::floor(d) || d < double(std::numeric_limits<int>::min()) || d > double(std::numeric_limits<int>::max())) {
         ctx.Error(v.line, "expected a whole number");
         return false;
@@ -138,10 +141,8 @@ bool ExpectFloats(const DataValue& v, LoadContext& ctx, size_t minN, size_t maxN
         return false;
     }
     n = v.items.size();
-    for (size_t i = 0; i < n; ++i) {
-        double d;
-        if (!ExpectNumber(v.items[i], ctx, d) || !ToFloat(v.items[i], ctx, d, out[i])) return false;
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (!ExpectFloat(v.items[i], ctx, out[i])) return false;
     return true;
 }
 }  // namespace codec_detail
@@ -156,13 +157,11 @@ bool FieldCodec<bool>::Parse(bool& out, const DataValue& v, LoadContext& ctx) {
 }
 
 bool FieldCodec<int>::Parse(int& out, const DataValue& v, LoadContext& ctx) {
-    double d;
-    return codec_detail::ExpectNumber(v, ctx, d) && codec_detail::ToInt(v, ctx, d, out);
+    return codec_detail::ExpectInt(v, ctx, out);
 }
 
 bool FieldCodec<float>::Parse(float& out, const DataValue& v, LoadContext& ctx) {
-    double d;
-    return codec_detail::ExpectNumber(v, ctx, d) && codec_detail::ToFloat(v, ctx, d, out);
+    return codec_detail::ExpectFloat(v, ctx, out);
 }
 
 bool FieldCodec<double>::Parse(double& out, const DataValue& v, LoadContext& ctx) {
@@ -200,10 +199,8 @@ bool FieldCodec<Vec2i>::Parse(Vec2i& out, const DataValue& v, LoadContext& ctx) 
         return false;
     }
     int xy[2];
-    for (size_t i = 0; i < 2; ++i) {
-        double d;
-        if (!codec_detail::ExpectNumber(v.items[i], ctx, d) || !codec_detail::ToInt(v.items[i], ctx, d, xy[i])) return false;
-    }
+    for (size_t i = 0; i < 2; ++i)
+        if (!codec_detail::ExpectInt(v.items[i], ctx, xy[i])) return false;
     out = {xy[0], xy[1]};
     return true;
 }

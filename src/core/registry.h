@@ -145,8 +145,9 @@ bool ParseAssetName(const DataValue& v, LoadContext& ctx, std::string_view prefi
 namespace codec_detail {
 bool ExpectNumber(const DataValue& v, LoadContext& ctx, double& out);
 bool ExpectFloats(const DataValue& v, LoadContext& ctx, size_t minN, size_t maxN, float* out, size_t& n);
-// A whole number that fits an int, else an error naming the line.
-bool ToInt(const DataValue& v, LoadContext& ctx, double d, int& out);
+// A whole number that fits an int, or a number within a float's range; else an error naming the line.
+bool ExpectInt(const DataValue& v, LoadContext& ctx, int& out);
+bool ExpectFloat(const DataValue& v, LoadContext& ctx, float& out);
 }  // namespace codec_detail
 
 template <>
@@ -206,7 +207,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         if (v.kind == DataValue::Kind::Number) {
             // A number stands for the value itself; its user checks the range it can serve.
             int n;
-            if (!codec_detail::ToInt(v, ctx, v.number, n)) return false;
+            if (!codec_detail::ExpectInt(v, ctx, n)) return false;
             out = static_cast<E>(n);
             return true;
         }
