@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/registry.h"
+#include "core/ui/operations.h"
 #include "levels/level_manager.h"
 #include "progress/save_levels.h"
 
@@ -15,6 +16,8 @@ PEL_REGISTER_COMPONENT(GameManager) {
     type.Field("levelCommonScene", &GameManager::levelCommonScene);
     type.Field("startLevelId", &GameManager::startLevelId);
 }
+
+PEL_REGISTER_OPERATION(GameManager, "QuitGame", &GameManager::QuitGame);
 
 void GameManager::OnStart() {
     // Any other arrangement (a level opened directly, a tool) has set itself up already.

@@ -1,0 +1,129 @@
+// The pause menu of the shipped boot scene, driven by the player's keys: it opens over a level and
+// over the world map on the right main page, freezes the robot and the map while open, moves between
+// its pages and leaves the level through "Return to map".
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/ui/canvas.h"
+#include "progress/save_levels.h"
+#include "ui/menu_world.h"
+#include "worldmap/level_node_info.h"
+#include "worldmap/world_map_selector.h"
+
+namespace pel {
+namespace {
+
+using test::MenuWorld;
+
+bool PageShown(MenuWorld& w, const std::string& name) {
+    for (PauseMenuPage* p : w.menu()->Pages())
+        if (p->gameObject()->name() == name) return p->gameObject()->activeInHierarchy();
+    return false;
+}
+
+float PlayerX(MenuWorld& w) { return w.engine().FindWithTag("Player")->position().x; }
+
+TEST(PauseMenuTest, OpensOverALevelAndFreezesTheRobotUntilClosed) {
+    MenuWorld w;
+    ASSERT_TRUE(w.BootIntoFirstLevel());
+    ASSERT_NE(w.menu(), nullptr);
+    EXPECT_FALSE(PauseMenu::GetIsActive());
+    EXPECT_FALSE(w.menu()->canvas->enabled()) << "a closed menu draws nothing";
+
+    w.Press(Key::Escape);
+    EXPECT_TRUE(PauseMenu::GetIsActive());
+    EXPECT_TRUE(w.menu()->canvas->enabled());
+    EXPECT_EQ(w.currentPage(), "Main In Level");
+    EXPECT_TRUE(PageShown(w, "Main In Level"));
+    EXPECT_FALSE(PageShown(w, "Main World Map"));
+    EXPECT_EQ(w.selected(), "Resume") << "keys and the controller start on the first item";
+
+    // Walking keys do nothing while the menu is open.
+    const float x = PlayerX(w);
+    w.devices().OnKey(Key::Right, true);
+    w.Frames(40);
+    EXPECT_FLOAT_EQ(PlayerX(w), x);
+    w.devices().OnKey(Key::Right, false);
+    w.Frame();
+
+    // Escape closes it again; the robot stays frozen until the closing shrink has finished.
+    w.Press(Key::Escape);
+    EXPECT_TRUE(PauseMenu::GetIsActive()) << "closing takes the shrink's time";
+    w.Settle();
+    EXPECT_FALSE(PauseMenu::GetIsActive());
+    EXPECT_FALSE(w.menu()->canvas->enabled());
+    w.devices().OnKey(Key::Right, true);
+    w.Frames(40);
+    EXPECT_GT(PlayerX(w), x + 1) << "the robot walks again once the menu is closed";
+    w.devices().OnKey(Key::Right, false);
+}
+
+TEST(PauseMenuTest, SubPagesStepBackToTheMainPageBeforeClosing) {
+    MenuWorld w;
+    ASSERT_TRUE(w.BootIntoFirstLevel());
+    w.Press(Key::Escape);
+    w.Settle();
+    struct Case {
+        int steps;           // from Resume
+        const char* button;  // the item that leads there
+        const char* page;
+    };
+    for (const Case c : {Case{3, "Options", "Options"}, Case{4, "Controls", "Controls"}, Case{5, "Credits", "Credits"}}) {
+        SCOPED_TRACE(c.page);
+        ASSERT_EQ(w.selected(), "Resume");
+        w.MoveSelection(c.steps);
+        ASSERT_EQ(w.selected(), c.button);
+        w.Submit();
+        w.Settle();
+        EXPECT_EQ(w.currentPage(), c.page);
+        EXPECT_TRUE(PageShown(w, c.page));
+        EXPECT_FALSE(PageShown(w, "Main In Level"));
+        EXPECT_FLOAT_EQ(w.menu()->panel()->transform().localScale().x, 1) << "the panel punches back to full size";
+
+        // "Open Menu" on a sub-page goes back to the main page and keeps the menu open.
+        w.Press(Key::Escape);
+        w.Settle();
+        EXPECT_TRUE(PauseMenu::GetIsActive());
+        EXPECT_EQ(w.currentPage(), "Main In Level");
+        EXPECT_EQ(w.selected(), "Resume");
+    }
+    // Resume closes from the main page.
+    w.Submit();
+    w.Settle();
+    EXPECT_FALSE(PauseMenu::GetIsActive());
+}
+
+TEST(PauseMenuTest, ReturnToMapLeavesWithoutWinningAndTheMapOpensItsOwnPage) {
+    MenuWorld w;
+    ASSERT_TRUE(w.BootIntoFirstLevel());
+    w.Press(Key::Escape);
+    w.MoveSelection(2);
+    ASSERT_EQ(w.selected(), "Return to map");
+    w.Submit();
+    EXPECT_TRUE(w.FramesUntil([&] { return w.engine().GetSceneByPath("scenes/level-common") == nullptr; }, 400));
+    w.Settle();
+    EXPECT_FALSE(PauseMenu::GetIsActive()) << "leaving closes the menu for good";
+    GameObject* root = w.engine().FindWithTag("LevelNodes");
+    ASSERT_NE(root, nullptr) << "the world map is loaded";
+    LevelNode* first = root->GetComponent<LevelNodeInfo>()->GetLevelNodeById("01-walk");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isCompleted) << "leaving through the menu never counts as winning";
+
+    // On the map the menu opens on the map's page, and the selector stands still while it is open.
+    w.Press(Key::Escape);
+    EXPECT_EQ(w.currentPage(), "Main World Map");
+    EXPECT_TRUE(PageShown(w, "Main World Map"));
+    EXPECT_FALSE(PageShown(w, "Main In Level"));
+    auto* selector = w.engine().FindObjectOfType<WorldMapSelector>();
+    ASSERT_NE(selector, nullptr);
+    const Vec3 at = selector->position();
+    w.Press(Key::Right);
+    w.Press(Key::Space);
+    w.Frames(30);
+    EXPECT_EQ(selector->position().x, at.x);
+    EXPECT_NE(w.engine().GetSceneByPath("scenes/world-map"), nullptr) << "Use on the menu starts no level";
+}
+
+}  // namespace
+}  // namespace pel
