@@ -1,5 +1,6 @@
 // Cost of mixing: one iteration renders one second of audio, so "realtime%" is the share of a CPU core
-// the mix takes while the game runs (time to render 1 s of audio / 1 s).
+// the mix takes while the game runs (time to render 1 s of audio / 1 s). The game's budget for its 8 effect
+// voices and the music is 1 % (BM_MixerEffectsAndMusic).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -56,6 +57,44 @@ BENCHMARK(BM_MixerRenderOneSecond)
     ->Args({32, 1, 128})
     ->Args({8, 1, 512})
     ->Unit(benchmark::kMillisecond);
+
+// What the game asks of the mixer at its busiest: all 8 effect voices sounding, each one cut and started
+// again every 100 ms (so start ramps and fading tails are part of the cost), over one music voice.
+// Args: device block size in frames.
+void BM_MixerEffectsAndMusic(benchmark::State& state) {
+    const int block = int(state.range(0));
+    Mixer mixer(48000);
+    AudioClipPtr effects[2] = {ToneClip(1, 48000), ToneClip(1, 44100)};
+    std::vector<std::shared_ptr<AudioSource>> sources;
+    for (int i = 0; i < 8; ++i) {
+        auto v = mixer.CreateSource(mixer.sfx());
+        v->SetClip(effects[i % 2]);
+        v->SetPitch(0.9f + 0.05f * float(i));  // effects play with a pitch spread
+        sources.push_back(v);
+    }
+    auto music = mixer.CreateSource(mixer.music());
+    music->SetClip(ToneClip(1, 48000));
+    music->SetLoop(true);
+    music->Play();
+    std::vector<float> out(size_t(block) * 2);
+    std::chrono::duration<double> spent{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        int sinceRestart = 0, next = 0;
+        for (int done = 0; done < 48000; done += block) {
+            if ((sinceRestart += block) >= 4800 / 8) {  // one voice every 12.5 ms: each one every 100 ms
+                sinceRestart = 0;
+                sources[size_t(next)]->Play();
+                next = (next + 1) % 8;
+            }
+            mixer.Render(out.data(), block);
+            benchmark::DoNotOptimize(out.data());
+        }
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    state.counters["realtime%"] = 100.0 * spent.count() / double(state.iterations());
+}
+BENCHMARK(BM_MixerEffectsAndMusic)->ArgName("block")->Arg(512)->Arg(128)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pel

@@ -19,6 +19,7 @@ AudioSource::AudioSource(Mixer& mixer, MixerGroup* output)
 AudioSource::~AudioSource() {
     // Taking the lock waits for a block being rendered, so the audio thread never sees a freed voice.
     std::lock_guard lock(core_->mutex);
+    core_->CutVoice(*voice_);
     auto& v = core_->voices;
     v.erase(std::remove(v.begin(), v.end(), voice_.get()), v.end());
 }
@@ -26,6 +27,7 @@ AudioSource::~AudioSource() {
 void AudioSource::SetClip(AudioClipPtr clip) {
     std::lock_guard lock(core_->mutex);
     if (clip == voice_->clip) return;
+    core_->CutVoice(*voice_);
     voice_->clip = std::move(clip);
     voice_->status = VoiceStatus::Stopped;
     voice_->position = 0.0;
@@ -79,20 +81,25 @@ MixerGroup* AudioSource::output() const {
 void AudioSource::Play() {
     std::lock_guard lock(core_->mutex);
     if (!voice_->clip) return;
+    core_->CutVoice(*voice_);
     voice_->status = VoiceStatus::Playing;
     voice_->position = 0.0;
     voice_->gainPrimed = false;
+    voice_->fade = 0.0f;
 }
 
 void AudioSource::Stop() {
     std::lock_guard lock(core_->mutex);
+    core_->CutVoice(*voice_);
     voice_->status = VoiceStatus::Stopped;
     voice_->position = 0.0;
 }
 
 void AudioSource::Pause() {
     std::lock_guard lock(core_->mutex);
-    if (voice_->status == VoiceStatus::Playing) voice_->status = VoiceStatus::Paused;
+    if (voice_->status != VoiceStatus::Playing) return;
+    core_->CutVoice(*voice_);
+    voice_->status = VoiceStatus::Paused;
 }
 
 void AudioSource::UnPause() {
@@ -100,6 +107,7 @@ void AudioSource::UnPause() {
     if (voice_->status == VoiceStatus::Paused) {
         voice_->status = VoiceStatus::Playing;
         voice_->gainPrimed = false;
+        voice_->fade = 0.0f;
     }
 }
 
@@ -122,6 +130,10 @@ void AudioSource::SetTime(double seconds) {
     std::lock_guard lock(core_->mutex);
     if (!voice_->clip || !std::isfinite(seconds)) return;
     const double frames = voice_->clip->frames();
+    if (voice_->gainPrimed) {  // a jump inside a sounding clip: fade the old place out and the new one in
+        core_->CutVoice(*voice_);
+        voice_->fade = 0.0f;
+    }
     voice_->position = std::clamp(seconds * voice_->clip->sampleRate(), 0.0, std::nextafter(frames, 0.0));
 }
 

@@ -75,14 +75,20 @@ void Mixer::Render(float* out, int frames) {
     std::memset(out, 0, sizeof(float) * 2 * size_t(frames));
     std::lock_guard lock(core_->mutex);
     MixerCore& c = *core_;
+    for (detail::VoiceTail& t : c.tails)
+        if (t.framesLeft > 0) detail::MixTailInto(t, c.rampFrames, out, frames);
     for (VoiceState* v : c.voices) {
         if (v->status != VoiceStatus::Playing || !v->clip) continue;
         const float target = v->volume * c.ChainGain(v->output);
         const float start = v->gainPrimed ? v->lastGain : target;
         const double step = detail::VoiceStep(*v, c.sampleRate);
         // A muted voice still has to move on, or it would resume out of place when unmuted.
-        if (start == 0.0f && target == 0.0f) detail::AdvanceVoice(*v, step, frames);
-        else detail::MixVoiceInto(*v, step, start, target, out, frames);
+        if (start == 0.0f && target == 0.0f) {
+            detail::AdvanceVoice(*v, step, frames);
+            v->fade = 1.0f;
+        } else {
+            detail::MixVoiceInto(*v, step, start, target, 1.0f / float(c.rampFrames), out, frames);
+        }
         v->lastGain = target;
         v->gainPrimed = true;
     }
@@ -106,9 +112,49 @@ void Mixer::AdvanceClock(double dt) {
     const int64_t frames = int64_t(whole);
     if (frames == 0) return;
     c.clockFrames += frames;
+    for (detail::VoiceTail& t : c.tails) {  // nobody hears them without a device
+        t.framesLeft = 0;
+        t.clip.reset();
+    }
     for (VoiceState* v : c.voices)
-        if (v->status == VoiceStatus::Playing && v->clip) detail::AdvanceVoice(*v, detail::VoiceStep(*v, c.sampleRate), frames);
+        if (v->status == VoiceStatus::Playing && v->clip) {
+            detail::AdvanceVoice(*v, detail::VoiceStep(*v, c.sampleRate), frames);
+            v->fade = 1.0f;
+        }
 }
+
+void Mixer::SetListener(AudioListener listener) {
+    std::lock_guard lock(core_->mutex);
+    core_->listener = listener;
+}
+
+AudioListener Mixer::listener() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->listener;
+}
+
+namespace detail {
+
+void MixerCore::CutVoice(const VoiceState& v) {
+    if (v.status != VoiceStatus::Playing || !v.clip || !v.gainPrimed || v.lastGain * v.fade <= 0.0f) return;
+    // Take a free slot, or the one closest to its end.
+    VoiceTail* slot = &tails[0];
+    for (VoiceTail& t : tails) {
+        if (t.framesLeft <= 0) {
+            slot = &t;
+            break;
+        }
+        if (t.framesLeft < slot->framesLeft) slot = &t;
+    }
+    slot->clip = v.clip;
+    slot->position = v.position;
+    slot->step = VoiceStep(v, sampleRate);
+    slot->loop = v.loop;
+    slot->gain = v.lastGain * v.fade;
+    slot->framesLeft = rampFrames;
+}
+
+}  // namespace detail
 
 void Mixer::SetDeviceDriven(bool driven) {
     std::lock_guard lock(core_->mutex);

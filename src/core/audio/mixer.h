@@ -7,6 +7,10 @@
 // the mixer's state; the game thread holds it only for the few instructions of a setter, and Render holds
 // it for one block, so neither side waits long. Nothing here logs from Render.
 //
+// No clicks: a voice fades in over 2 ms when it starts, and a voice cut while it sounds (Stop, a restart,
+// Pause, a new clip, its end of life) leaves a 2 ms fading tail. The master limiter keeps the peak of the
+// output at -1 dBFS or below.
+//
 // The audio clock counts the frames rendered. Without a device (headless runs, tests, or a machine with no
 // sound card) the game moves it with AdvanceClock(dt), which also moves every playing voice on, so
 // one-shots end and music timing works the same as with sound.
@@ -18,6 +22,11 @@ namespace pel {
 
 class AudioSource;
 class Mixer;
+
+// Who hears the mix: nobody (tests, headless runs without --audio-out), the sound device, or a recorder
+// writing it to a file. Music renders its songs only when somebody listens, and waits for them when a
+// recorder does, so the recording of a run is the same every time.
+enum class AudioListener { Nobody, Device, Recorder };
 namespace detail {
 struct MixerCore;
 }
@@ -90,6 +99,9 @@ public:
     // Set by the audio device while it is open, so AdvanceClock stops double-counting time.
     void SetDeviceDriven(bool driven);
     bool IsDeviceDriven() const;
+
+    void SetListener(AudioListener listener);
+    AudioListener listener() const;
 
     // Voices currently playing (for debug displays).
     int PlayingVoiceCount() const;

@@ -6,7 +6,7 @@ namespace pel {
 
 class SoftLimiter {
 public:
-    explicit SoftLimiter(int sampleRate, float threshold = 0.95f, float releaseSeconds = 0.15f);
+    explicit SoftLimiter(int sampleRate, float threshold = 0.89f, float releaseSeconds = 0.15f);
 
     // Limits an interleaved stereo buffer in place; both channels share one gain so the image stays put.
     // Non-finite samples become 0.

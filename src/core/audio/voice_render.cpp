@@ -1,4 +1,5 @@
 // The inner loop of the mixer: resampling one voice into the output block.
+#include <algorithm>
 #include <cmath>
 
 #include "core/audio/mixer_core.h"
@@ -19,11 +20,13 @@ void Finish(VoiceState& v) {
     v.position = 0.0;
 }
 
+// Mixes frames of a clip from pos into out; the gain glides by dGain per frame and is scaled by a fade that
+// moves by dFade per frame and is kept within 0..1. Returns false when a one-shot reached its end.
 template <int Channels>
-void Mix(VoiceState& v, double step, float gain, float dGain, float* out, int frames) {
-    const float* s = v.clip->samples().data();
-    const int len = v.clip->frames();
-    const bool loop = v.loop;
+bool Mix(const AudioClip& clip, bool loop, double& pos, double step, float gain, float dGain, float& fade, float dFade,
+         float* out, int frames) {
+    const float* s = clip.samples().data();
+    const int len = clip.frames();
     // Neighbours outside the clip: wrap for loops, silence past the end, the first sample before the start.
     auto at = [&](int k, int c) -> float {
         if (k >= 0 && k < len) return s[size_t(k) * Channels + c];
@@ -34,13 +37,9 @@ void Mix(VoiceState& v, double step, float gain, float dGain, float* out, int fr
         }
         return k < 0 ? s[c] : 0.0f;
     };
-    double pos = v.position;
     for (int n = 0; n < frames; ++n) {
         if (pos >= len) {
-            if (!loop) {
-                Finish(v);
-                return;
-            }
+            if (!loop) return false;
             pos = std::fmod(pos, double(len));
         }
         const int i = int(pos);
@@ -52,21 +51,40 @@ void Mix(VoiceState& v, double step, float gain, float dGain, float* out, int fr
         } else {
             for (int c = 0; c < Channels; ++c) y[c] = Cubic(at(i - 1, c), at(i, c), at(i + 1, c), at(i + 2, c), t);
         }
-        out[2 * n] += y[0] * gain;
-        out[2 * n + 1] += y[Channels - 1] * gain;
+        const float g = gain * fade;
+        out[2 * n] += y[0] * g;
+        out[2 * n + 1] += y[Channels - 1] * g;
         pos += step;
         gain += dGain;
+        if (dFade != 0.0f) {
+            fade = std::fmin(1.0f, std::fmax(0.0f, fade + dFade));
+            if (fade == 1.0f || fade == 0.0f) dFade = 0.0f;
+        }
     }
-    v.position = pos;
+    return true;
 }
 
 }  // namespace
 
-void MixVoiceInto(VoiceState& v, double step, float gainStart, float gainEnd, float* out, int frames) {
+void MixVoiceInto(VoiceState& v, double step, float gainStart, float gainEnd, float fadeStep, float* out, int frames) {
     if (!v.clip || frames <= 0) return;
     const float dGain = (gainEnd - gainStart) / float(frames);
-    if (v.clip->channels() == 2) Mix<2>(v, step, gainStart, dGain, out, frames);
-    else Mix<1>(v, step, gainStart, dGain, out, frames);
+    const float dFade = v.fade < 1.0f ? fadeStep : 0.0f;
+    const bool more = v.clip->channels() == 2
+                          ? Mix<2>(*v.clip, v.loop, v.position, step, gainStart, dGain, v.fade, dFade, out, frames)
+                          : Mix<1>(*v.clip, v.loop, v.position, step, gainStart, dGain, v.fade, dFade, out, frames);
+    if (!more) Finish(v);
+}
+
+void MixTailInto(VoiceTail& t, int rampFrames, float* out, int frames) {
+    if (!t.clip || t.framesLeft <= 0) return;
+    const int n = std::min(frames, t.framesLeft);
+    // The fade runs from the gain at the cut down to 0 at the end of the ramp.
+    float fade = float(t.framesLeft) / float(rampFrames);
+    const float dFade = -1.0f / float(rampFrames);
+    const bool more = t.clip->channels() == 2 ? Mix<2>(*t.clip, t.loop, t.position, t.step, t.gain, 0.0f, fade, dFade, out, n)
+                                              : Mix<1>(*t.clip, t.loop, t.position, t.step, t.gain, 0.0f, fade, dFade, out, n);
+    t.framesLeft = more ? t.framesLeft - n : 0;
 }
 
 void AdvanceVoice(VoiceState& v, double step, int64_t frames) {

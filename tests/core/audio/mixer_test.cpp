@@ -12,6 +12,7 @@ namespace {
 using test::RenderFrames;
 
 constexpr int kRate = 48000;
+constexpr int kRamp = kRate / 500;  // the mixer's 2 ms start and stop ramps
 
 // --- Pitch -------------------------------------------------------------------------------------------
 
@@ -139,10 +140,11 @@ TEST(Mixer, UnknownParametersAndGroupsAreRefusedWithAWarning) {
 
 // --- Voices ------------------------------------------------------------------------------------------
 
-// A 100 ms clip whose samples count up, so a sample's value tells where in the clip the voice is.
+// A 100 ms clip whose samples count up, so a sample's value tells where in the clip the voice is. It stays
+// below the limiter's ceiling, so what comes out is the clip itself.
 AudioClipPtr CountingClip() {
     std::vector<float> s(4800);
-    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.1f + 0.8f * float(i) / 4800.0f;
+    for (size_t i = 0; i < s.size(); ++i) s[i] = 0.1f + 0.75f * float(i) / 4800.0f;
     return AudioClip::Create("count", kRate, 1, std::move(s));
 }
 
@@ -183,14 +185,15 @@ TEST(Mixer, PauseHoldsThePlaceAndUnPauseContinuesFromIt) {
     voice->Pause();
     EXPECT_FALSE(voice->IsPlaying());
     EXPECT_TRUE(voice->IsPaused());
-    EXPECT_EQ(test::Peak(RenderFrames(mixer, 2000)), 0.0f);
+    const std::vector<float> held = RenderFrames(mixer, 2000);
+    EXPECT_EQ(test::Peak(std::span(held).subspan(2 * kRamp)), 0.0f);  // after the fade-out
     mixer.AdvanceClock(0.5);  // game time passing does not move a paused voice either
     EXPECT_NEAR(voice->time(), 1000.0 / kRate, 1e-9);
 
     voice->UnPause();
     EXPECT_TRUE(voice->IsPlaying());
-    const std::vector<float> out = RenderFrames(mixer, 10);
-    EXPECT_FLOAT_EQ(out[0], clip->samples()[1000]);
+    const std::vector<float> out = RenderFrames(mixer, kRamp + 1);
+    EXPECT_FLOAT_EQ(out[2 * kRamp], clip->samples()[1000 + kRamp]);  // once faded in
 }
 
 TEST(Mixer, PlayRestartsFromTheStartAndStopRewinds) {
@@ -202,7 +205,7 @@ TEST(Mixer, PlayRestartsFromTheStartAndStopRewinds) {
     RenderFrames(mixer, 2000);
     voice->Play();
     EXPECT_EQ(voice->time(), 0.0);
-    EXPECT_FLOAT_EQ(RenderFrames(mixer, 1)[0], clip->samples()[0]);
+    EXPECT_FLOAT_EQ(RenderFrames(mixer, kRamp + 1)[2 * kRamp], clip->samples()[kRamp]);
 
     voice->Pause();
     voice->Play();  // Play also ends a pause, from the start
@@ -234,7 +237,7 @@ TEST(Mixer, SetTimeSeeksWithinTheClip) {
     voice->SetClip(clip);
     voice->Play();
     voice->SetTime(0.05);
-    EXPECT_FLOAT_EQ(RenderFrames(mixer, 1)[0], clip->samples()[2400]);
+    EXPECT_FLOAT_EQ(RenderFrames(mixer, kRamp + 1)[2 * kRamp], clip->samples()[2400 + kRamp]);
     voice->SetTime(99.0);
     EXPECT_LT(voice->time(), clip->length());
 }
@@ -312,7 +315,7 @@ TEST(Mixer, LimiterLeavesQuietMixesUntouched) {
         voices.back()->Play();
     }
     const std::vector<float> out = RenderFrames(mixer, 12000);
-    for (int i = 0; i < 12000; i += 13) ASSERT_FLOAT_EQ(out[size_t(2 * i)], 2.0f * clip->samples()[size_t(i)]);
+    for (int i = kRamp; i < 12000; i += 13) ASSERT_FLOAT_EQ(out[size_t(2 * i)], 2.0f * clip->samples()[size_t(i)]);
 }
 
 // --- Clock -------------------------------------------------------------------------------------------
