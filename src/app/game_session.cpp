@@ -4,6 +4,7 @@
 #include "core/assets.h"
 #include "core/data_scene_source.h"
 #include "core/dump.h"
+#include "core/input/bindings_store.h"
 #include "core/log.h"
 #include "core/storage.h"
 #include "grid/map_dump.h"
@@ -43,6 +44,8 @@ bool GameSession::Start(std::string& error) {
         return false;
     }
     engine_->random().Seed(options_.seed);
+    // The shipped keys and buttons, with the player's own remaps over them.
+    input_->LoadBindings(DefaultBindingsPath(Assets::Get().root()), Storage::dataDirectory());
     if (options_.inputFile) {
         auto script = std::make_shared<InputScript>();
         std::vector<InputScriptError> errors;

@@ -70,7 +70,11 @@ void PauseMenu::OnStart() {
 
 void PauseMenu::OnUpdate() {
     if (!cam || !cam->isActiveAndEnabled()) cam = Camera::main();
-    if (systemInputPlayer.GetButtonDown("Open Menu") || inputPlayer.GetButtonDown("Open Menu")) OpenMenu();
+    // While a key is being chosen on the remap screen, every key (Escape too) belongs to that choice.
+    const GameObject* remap = controlRemapScreen.get();
+    const bool choosingKey = remap && remap->activeInHierarchy();
+    if (!choosingKey && (systemInputPlayer.GetButtonDown("Open Menu") || inputPlayer.GetButtonDown("Open Menu")))
+        OpenMenu();
     if (Canvas* c = canvas.get()) c->SetEnabled(isActive);
     if (isActive)
         if (UiImage* bg = backgroundImage.get())

@@ -53,11 +53,19 @@ BindingSet BindingSet::BuiltInDefaults() {
     return s;
 }
 
-bool ParseBindings(std::string_view text, const std::string& fileName, BindingSet& inOut, std::string& error) {
+bool ParseBindings(std::string_view text, const std::string& fileName, BindingSet& inOut, std::string& error,
+                   std::vector<std::string>* skipped) {
     using nlohmann::json;
+    auto where = [&](const std::string& place, const std::string& msg) {
+        return fileName + ": " + (place.empty() ? "" : place + ": ") + msg;
+    };
     auto fail = [&](const std::string& place, const std::string& msg) {
-        error = fileName + ": " + (place.empty() ? "" : place + ": ") + msg;
+        error = where(place, msg);
         return false;
+    };
+    // An entry that cannot be used is left out alone: what it would have set keeps its earlier binding.
+    auto skip = [&](const std::string& place, const std::string& msg) {
+        if (skipped) skipped->push_back(where(place, msg));
     };
 
     json doc;
@@ -75,10 +83,12 @@ bool ParseBindings(std::string_view text, const std::string& fileName, BindingSe
 
     BindingSet out = inOut;
     if (auto dz = doc.find("stickDeadZone"); dz != doc.end()) {
-        if (!dz->is_number()) return fail("stickDeadZone", "must be a number");
-        double v = dz->get<double>();
-        if (!(v >= 0 && v <= BindingSet::kMaxDeadZone)) return fail("stickDeadZone", "must lie in 0..0.95");
-        out.SetStickDeadZone(float(v));
+        if (!dz->is_number())
+            skip("stickDeadZone", "must be a number");
+        else if (double v = dz->get<double>(); !(v >= 0 && v <= BindingSet::kMaxDeadZone))
+            skip("stickDeadZone", "must lie in 0..0.95");
+        else
+            out.SetStickDeadZone(float(v));
     }
 
     auto players = doc.find("players");
@@ -89,23 +99,45 @@ bool ParseBindings(std::string_view text, const std::string& fileName, BindingSe
             int player = -2;
             for (size_t i = 0; i < kPlayerKeys.size(); ++i)
                 if (playerKey == kPlayerKeys[i]) player = kPlayerIds[i];
-            if (player == -2) return fail(place, "unknown input player (player0 or system)");
-            if (!actions.is_object()) return fail(place, "must be an object of actions");
+            if (player == -2) {
+                skip(place, "unknown input player (player0 or system)");
+                continue;
+            }
+            if (!actions.is_object()) {
+                skip(place, "must be an object of actions");
+                continue;
+            }
             for (auto& [actionName, list] : actions.items()) {
                 std::string actionPlace = place + "." + actionName;
                 auto action = ActionFromName(actionName);
-                if (!action) return fail(actionPlace, "unknown action '" + actionName + "'");
-                if (!list.is_array()) return fail(actionPlace, "must be a list of bindings");
+                if (!action) {
+                    skip(actionPlace, "unknown action '" + actionName + "'");
+                    continue;
+                }
+                if (!list.is_array()) {
+                    skip(actionPlace, "must be a list of bindings");
+                    continue;
+                }
+                // One bad element spoils its action's list: half of a remap is not what the player chose.
                 std::vector<Binding> bindings;
-                for (size_t i = 0; i < list.size(); ++i) {
+                bool usable = true;
+                for (size_t i = 0; i < list.size() && usable; ++i) {
                     std::string itemPlace = actionPlace + "[" + std::to_string(i) + "]";
-                    if (!list[i].is_string()) return fail(itemPlace, "must be a string such as \"key:Space\"");
+                    if (!list[i].is_string()) {
+                        skip(itemPlace, "must be a string such as \"key:Space\"");
+                        usable = false;
+                        continue;
+                    }
                     std::string why;
                     auto b = BindingFromText(list[i].get<std::string>(), why);
-                    if (!b) return fail(itemPlace, why);
+                    if (!b) {
+                        skip(itemPlace, why);
+                        usable = false;
+                        continue;
+                    }
                     bindings.push_back(*b);
                 }
-                out.Set(player, *action, std::move(bindings));
+                if (usable) out.Set(player, *action, std::move(bindings));
             }
         }
     }

@@ -11,8 +11,9 @@
 //     }
 //   }
 // An action a file leaves out keeps the binding it had; an empty list unbinds it. Unknown top-level
-// members are ignored, but an unknown player, action or element name makes the whole file unusable:
-// a half-read remap is worse than none.
+// members are ignored. A file that is not JSON or not of this format is unusable as a whole; an entry
+// that cannot be used (an unknown player, action or element name, a dead zone out of range) is left out
+// on its own, so that action keeps the binding it had and the rest of the file still counts.
 #include <array>
 #include <string>
 #include <string_view>
@@ -46,10 +47,12 @@ private:
     float stickDeadZone_ = 0.2f;
 };
 
-// Reads a bindings file over `inOut`. Validates everything first; on any error `inOut` is unchanged and
-// `error` says where, as "FILE: PLACE: MESSAGE" (e.g. "input-bindings.json: players.player0.Use[1]:
-// unknown key 'Spcae'").
-bool ParseBindings(std::string_view text, const std::string& fileName, BindingSet& inOut, std::string& error);
+// Reads a bindings file over `inOut`. When the file as a whole is unusable, `inOut` is unchanged, the
+// result is false and `error` says why as "FILE: PLACE: MESSAGE". Otherwise every entry left out is
+// listed in `skipped` the same way (e.g. "input-bindings.json: players.player0.Use[1]: unknown key
+// 'Spcae'").
+bool ParseBindings(std::string_view text, const std::string& fileName, BindingSet& inOut, std::string& error,
+                   std::vector<std::string>* skipped = nullptr);
 
 // The complete set, every action of both players, pretty-printed.
 std::string BindingsToJson(const BindingSet& set);

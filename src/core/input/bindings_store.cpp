@@ -38,10 +38,12 @@ bool ApplyFile(const std::string& path, BindingSet& set, bool missingIsFine, con
         Log::Warning(path + ": cannot read the bindings file; using " + fallback);
         return false;
     }
-    if (!ParseBindings(text, path, set, error)) {
+    std::vector<std::string> skipped;
+    if (!ParseBindings(text, path, set, error, &skipped)) {
         Log::Warning(error + "; using " + fallback);
         return false;
     }
+    for (const std::string& entry : skipped) Log::Warning(entry + "; using " + fallback + " for that entry");
     return true;
 }
 }  // namespace

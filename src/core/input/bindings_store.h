@@ -14,7 +14,9 @@ std::string DefaultBindingsPath(const std::string& assetsDir);
 std::string UserBindingsPath(const std::string& userDir);
 
 // The defaults file (or the built-in defaults when it is missing or broken), then the user's file over
-// it when there is one. Each broken file logs a warning naming it and is skipped whole.
+// it when there is one. A file that cannot be read as a whole logs a warning naming it and is skipped;
+// each unusable entry of a readable file logs a warning naming the file and the entry, and only that
+// action keeps the binding from before.
 BindingSet LoadBindings(const std::string& defaultsPath, const std::string& userDir);
 
 // Writes the complete set to the user's file. The directory is created when missing. Returns false and

@@ -125,21 +125,62 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"[1, 2]", "the top level must be an object"},
         BrokenFile{"{\"players\": {}}", "no \"format\" member"},
         BrokenFile{"{\"format\": 2}", "format: unsupported format 2"},
-        BrokenFile{"{\"format\": 1, \"stickDeadZone\": 1.5}", "stickDeadZone: must lie in 0..0.95"},
-        BrokenFile{"{\"format\": 1, \"players\": {\"player1\": {}}}", "players.player1: unknown input player"},
-        BrokenFile{"{\"format\": 1, \"players\": {\"player0\": {\"Jump\": []}}}", "players.player0.Jump: unknown action 'Jump'"},
-        BrokenFile{"{\"format\": 1, \"players\": {\"player0\": {\"Use\": \"key:E\"}}}", "players.player0.Use: must be a list"},
-        // The first entry is fine; the file is still refused whole.
-        BrokenFile{"{\"format\": 1, \"players\": {\"player0\": {\"Use\": [\"key:F\", \"key:Spcae\"]}}}",
-                   "players.player0.Use[1]: unknown key 'Spcae'"},
-        BrokenFile{"{\"format\": 1, \"players\": {\"system\": {\"Quit\": [\"button:Select\"]}}}",
-                   "players.system.Quit[0]: unknown controller button 'Select'"},
-        BrokenFile{"{\"format\": 1, \"players\": {\"player0\": {\"Vertical\": [\"stick:LeftY\"]}}}",
-                   "players.player0.Vertical[0]: unknown binding kind 'stick'"},
-        BrokenFile{"{\"format\": 1, \"players\": {\"player0\": {\"Vertical\": [\"LeftY\"]}}}",
-                   "players.player0.Vertical[0]: 'LeftY' is not of the form"},
-        BrokenFile{"{\"format\": 1, \"players\": {\"player0\": {\"Vertical\": [3]}}}",
-                   "players.player0.Vertical[0]: must be a string"}));
+        BrokenFile{"{\"format\": 1, \"players\": [1]}", "players: must be an object"}));
+
+// A bad entry costs only its own action: the warning names the file and the entry, that action keeps
+// its default, and the good entry beside it (Restart on F5) is still used.
+struct BadEntry {
+    const char* entry;  // a member of "players", beside {"player0": {"Restart": ["key:F5"]}}
+    const char* place;
+    Action action;      // the action the bad entry was about
+    int player;
+};
+
+class BadUserEntry : public BindingsFiles, public testing::WithParamInterface<BadEntry> {};
+
+TEST_P(BadUserEntry, IsReportedAndOnlyThatActionKeepsItsDefault) {
+    fs::path user = dir / "input-bindings.json";
+    Write(user, std::string("{\"format\": 1, \"players\": {") + GetParam().entry +
+                    ", \"player0\": {\"Restart\": [\"key:F5\"]}}}");
+    BindingSet b = LoadBindings(ShippedDefaults(), dir.string());
+    EXPECT_EQ(b.Get(GetParam().player, GetParam().action),
+              BindingSet::BuiltInDefaults().Get(GetParam().player, GetParam().action));
+    EXPECT_EQ(b.Get(kPlayerZero, Action::Restart), std::vector<Binding>{Binding::OfKey(Key::F5)})
+        << "the rest of the file is used";
+    auto w = Warnings();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].rfind(user.string() + ": " + GetParam().place, 0), 0u) << w[0];
+    EXPECT_NE(w[0].find("using the default bindings for that entry"), std::string::npos) << w[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFault, BadUserEntry,
+    testing::Values(
+        BadEntry{"\"player1\": {\"Use\": [\"key:F\"]}", "players.player1: unknown input player", Action::Use, kPlayerZero},
+        BadEntry{"\"system\": {\"Jump\": [\"key:J\"]}", "players.system.Jump: unknown action 'Jump'", Action::Quit,
+                 kSystemPlayer},
+        BadEntry{"\"system\": {\"Quit\": \"key:E\"}", "players.system.Quit: must be a list", Action::Quit, kSystemPlayer},
+        // The first element is fine; its action still keeps the default, not half of the list.
+        BadEntry{"\"system\": {\"Use\": [\"key:F\", \"key:Spcae\"]}", "players.system.Use[1]: unknown key 'Spcae'",
+                 Action::Use, kSystemPlayer},
+        BadEntry{"\"system\": {\"Quit\": [\"button:Select\"]}",
+                 "players.system.Quit[0]: unknown controller button 'Select'", Action::Quit, kSystemPlayer},
+        BadEntry{"\"system\": {\"Vertical\": [\"stick:LeftY\"]}",
+                 "players.system.Vertical[0]: unknown binding kind 'stick'", Action::Vertical, kSystemPlayer},
+        BadEntry{"\"system\": {\"Vertical\": [\"LeftY\"]}", "players.system.Vertical[0]: 'LeftY' is not of the form",
+                 Action::Vertical, kSystemPlayer},
+        BadEntry{"\"system\": {\"Vertical\": [3]}", "players.system.Vertical[0]: must be a string", Action::Vertical,
+                 kSystemPlayer}));
+
+TEST_F(BindingsFiles, ADeadZoneOutOfRangeKeepsTheDefaultZoneAndTheRestOfTheFile) {
+    Write(dir / "input-bindings.json",
+          R"({"format": 1, "stickDeadZone": 1.5, "players": {"player0": {"Restart": ["key:F5"]}}})");
+    BindingSet b = LoadBindings(ShippedDefaults(), dir.string());
+    EXPECT_FLOAT_EQ(b.stickDeadZone(), BindingSet::BuiltInDefaults().stickDeadZone());
+    EXPECT_EQ(b.Get(kPlayerZero, Action::Restart), std::vector<Binding>{Binding::OfKey(Key::F5)});
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("stickDeadZone: must lie in 0..0.95"), std::string::npos) << Warnings()[0];
+}
 
 TEST_F(BindingsFiles, BrokenOrMissingDefaultsFileFallsBackToTheBuiltInBindings) {
     fs::path defaults = dir / "default-bindings.json";
