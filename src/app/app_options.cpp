@@ -60,7 +60,8 @@ std::string AppUsage() {
            "  --paint-thumbnails  paint every level's preview into the content's LevelThumbnails and exit\n"
            "  --screenshot FILE   save the last frame as a PNG (headless: drawn off screen after the last\n"
            "                      frame; in a window: after --frames frames, then quit)\n"
-           "  --size WxH          window size, or the size of a headless screenshot (default 1280x720)\n"
+           "  --size WxH          window size, or the size of a headless screenshot (default: the\n"
+           "                      last window size, 1280x720 off screen and on a first run)\n"
            "  --demo              show the drawing test scene (scenes/_demo) instead of the game\n"
            "  --help              show this text\n";
 }
@@ -120,6 +121,7 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
             if (!ParseUnsigned(value, o.seed)) return bad("a whole number 0 or more");
         } else if (name == "--size") {
             if (!ParseSize(value, o.width, o.height)) return bad("a size WxH (1 to 8192 pixels each, e.g. 1280x720)");
+            o.sizeGiven = true;
         } else if (v.empty()) {
             return bad("a path");
         } else if (name == "--level") {

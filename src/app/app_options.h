@@ -26,6 +26,7 @@ struct AppOptions {
     std::optional<std::string> assetsDir;
     std::optional<std::string> screenshotFile;  // save the last frame drawn as PNG
     int width = 1280, height = 720;             // window size; the frame size off screen
+    bool sizeGiven = false;                     // --size was on the command line
     bool demo = false;                          // show the drawing test scene instead of the game
 };
 

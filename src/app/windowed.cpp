@@ -6,10 +6,12 @@
 
 #include "app/demo_session.h"
 #include "app/game_session.h"
+#include "app/windowed_state.h"
 #include "core/application.h"
 #include "core/assets.h"
 #include "core/audio/mixer.h"
 #include "core/log.h"
+#include "core/storage.h"
 #include "core/render/renderer.h"
 #include "core/render/screenshot.h"
 #include "core/scene_draw/scene_draw.h"
@@ -25,24 +27,15 @@ namespace {
 // never jumps ahead by seconds at once.
 constexpr float kMaxFrameSeconds = 0.1f;
 
-void ApplyApplicationRequests(Window& window) {
-    if (Application::fullScreen != window.fullScreen()) {
-        window.SetFullScreen(Application::fullScreen);
-        Application::fullScreen = window.fullScreen();  // what the desktop granted
-    }
-    if (Application::targetFrameRate != window.targetFrameRate()) window.SetTargetFrameRate(Application::targetFrameRate);
-}
-
 template <class Session>
 int RunInWindow(const AppOptions& options) {
     Application::isHeadless = false;
-    WindowSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
+    // The remembered window comes from the player's settings, so their folder is needed before the window.
+    if (options.dataDir) Storage::SetDataDirectory(*options.dataDir);
+    WindowSettings settings = WindowedState::Restore(options);
     settings.resizable = true;
     settings.vsync = true;
-    settings.fullScreen = Application::fullScreen;
-    settings.targetFrameRate = Application::targetFrameRate;
+    WindowedState windowState;
     std::string error;
     // The window first: without a display there is nothing else to do, and CreateSdlWindow says so.
     std::unique_ptr<Window> window = CreateSdlWindow(settings, &error);
@@ -66,7 +59,8 @@ int RunInWindow(const AppOptions& options) {
     while (running) {
         const PumpedEvents pumped = events.Pump();
         if (pumped.quit) break;
-        if (pumped.toggleFullScreen) Application::fullScreen = !Application::fullScreen;
+        // With a Display in the scenes the game reads these keys itself and stores the choice.
+        if (pumped.toggleFullScreen && !Application::fullScreenKeysTaken) Application::fullScreen = !Application::fullScreen;
 
         const Clock::time_point now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -81,7 +75,7 @@ int RunInWindow(const AppOptions& options) {
         session.StepFrame(dt);
         Mixer::Main().AdvanceClock(dt);  // a no-op while the audio device drives the mixer
 
-        ApplyApplicationRequests(*window);
+        windowState.Frame(*window);
         draw.Draw(renderer, *window);
         window->Present();
         ++frame;
@@ -97,6 +91,7 @@ int RunInWindow(const AppOptions& options) {
         }
         if (Application::isQuitRequested()) running = false;
     }
+    windowState.Finish(*window);
     audio.Close();
     return 0;
 }

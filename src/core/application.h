@@ -13,7 +13,10 @@ struct Application {
     static constexpr bool isPlaying = true;
     static inline int screenWidth = 1280;
     static inline int screenHeight = 720;
-    static inline bool fullScreen = false;
+    static inline bool fullScreen = false;  // asked for by the game; the window loop sets what it got
+    // While set, the game itself reads the full-screen keys (and stores the choice); otherwise the window
+    // loop switches on F11 and Alt+Return alone.
+    static inline bool fullScreenKeysTaken = false;
     static inline int targetFrameRate = 60;
     static std::string version();  // "0.1.0"
 

@@ -147,7 +147,12 @@ SettingsSaveObject Settings::ReadFile() {
     return fresh;
 }
 
+namespace {
+uint64_t g_changes = 0;
+}  // namespace
+
 bool Settings::WriteFile(const SettingsSaveObject& data) {
+    ++g_changes;
     std::string error;
     if (Storage::WriteAllText(GetPath(), DumpJson(ToJson(data)), &error)) return true;
     Log::Error("Could not write the settings file " + GetPath() + ": " + error);
@@ -171,6 +176,17 @@ int32_t Settings::GetInt(const std::string& key, int32_t defaultValue) {
     if (!data) return defaultValue;
     const KeyInt* k = GetKeyValueInt(*data, key);
     return k ? k->value : defaultValue;
+}
+
+uint64_t Settings::changeCount() {
+    // A different data directory (tests, --data-dir) is a different settings file.
+    static std::string lastPath;
+    const std::string path = GetPath();
+    if (path != lastPath) {
+        lastPath = path;
+        ++g_changes;
+    }
+    return g_changes;
 }
 
 void Settings::SetInt(const std::string& key, int32_t value) {

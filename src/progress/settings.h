@@ -48,6 +48,12 @@ inline constexpr SettingKey walkSpeed{"walkSpeed", 2};  // slider position 0..8
 inline constexpr SettingKey zoom{"zoom", 2};            // index into the camera's reference resolutions
 inline constexpr SettingKey SFXVolume{"SFXVolume", 6};
 inline constexpr SettingKey MusicVolume{"MusicVolume", 4};
+inline constexpr SettingKey ColorBlindCues{"ColorBlindCues", 0};    // 0/1: a shape on every red or blue thing
+inline constexpr SettingKey ReducedMotion{"ReducedMotion", 0};      // 0/1: no shakes, punches or transitions
+inline constexpr SettingKey TextSize{"TextSize", 1};                // 0 small, 1 normal, 2 large
+inline constexpr SettingKey WindowWidth{"WindowWidth", 1280};       // the last windowed size
+inline constexpr SettingKey WindowHeight{"WindowHeight", 720};
+inline constexpr SettingKey TargetFrameRate{"TargetFrameRate", 60}; // frames a second; 0 no cap
 }  // namespace settings_keys
 
 class Settings {
@@ -67,6 +73,9 @@ public:
     static int32_t GetInt(const std::string& key, int32_t defaultValue);
     static int32_t GetInt(const SettingKey& k) { return GetInt(k.key, k.defaultValue); }
     static void SetInt(const std::string& key, int32_t value);
+    // Grows with every write of the file (and change of data directory), so a reader that keeps a value can
+    // tell cheaply when to read the file again.
+    static uint64_t changeCount();
     // True only when "DebugMode" is exactly 1.
     static bool CheatsEnabled();
 

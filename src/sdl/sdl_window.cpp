@@ -37,6 +37,12 @@ public:
         return {std::max(w, 1), std::max(h, 1)};
     }
     bool headless() const override { return headless_; }
+    Vec2i windowSize() const override {
+        if (headless_) return headlessSize_;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {std::max(w, 1), std::max(h, 1)};
+    }
     void SetSize(int width, int height) override {
         width = std::max(width, 1);
         height = std::max(height, 1);

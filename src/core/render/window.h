@@ -33,6 +33,9 @@ public:
     int width() const { return size().x; }
     int height() const { return size().y; }
     virtual bool headless() const = 0;
+    // The window's own size in desktop units, the size SetSize asks for (the drawable size differs on
+    // high-density screens). Full screen windows report the desktop's size.
+    virtual Vec2i windowSize() const { return size(); }
     // Asks for a new window size (headless: the frame size). Full screen windows keep the desktop size.
     virtual void SetSize(int width, int height) = 0;
 
