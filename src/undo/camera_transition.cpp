@@ -3,6 +3,7 @@
 #include "core/registry.h"
 #include "core/tween/scene_tweens.h"
 #include "progress/settings.h"
+#include "ui/accessibility.h"
 
 namespace pel {
 
@@ -17,7 +18,9 @@ PEL_REGISTER_COMPONENT(CameraTransition) {
 }
 
 void CameraTransition::ReadSetting() {
-    isTransitionFXEnabled = Settings::GetInt(settings_keys::TransitionFXEnabled.key, 1) == 1;
+    // Reduced motion cuts the drop as the transitions option does.
+    isTransitionFXEnabled =
+        Settings::GetInt(settings_keys::TransitionFXEnabled.key, 1) == 1 && !Accessibility::ReducedMotion();
 }
 
 void CameraTransition::Move() {

@@ -4,6 +4,7 @@
 #include "core/scene2d/camera.h"
 #include "core/scene2d/sprite_renderer.h"
 #include "core/tween/scene_tweens.h"
+#include "ui/accessibility.h"
 
 namespace pel {
 
@@ -50,8 +51,8 @@ void UndoTransition::Begin() {
     Show();
     if (!cam) cam = Camera::main();
     Camera* c = cam.get();
-    if (!c) {
-        Hide();  // no view to sweep across
+    if (!c || Accessibility::ReducedMotion()) {
+        Hide();  // no view to sweep across, or the player asked for no sweeping pictures
         return;
     }
     const float depth = -c->position().z;

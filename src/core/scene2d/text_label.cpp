@@ -50,7 +50,7 @@ Vec2 EstimateTextSize(const std::string& text, float pixelSize) {
 
 Vec2 TextLabel::PreferredSize() const {
     if (measure) return measure(*this);
-    return EstimateTextSize(text, pixelSize);
+    return EstimateTextSize(text, drawPixelSize());
 }
 
 }  // namespace pel

@@ -20,6 +20,10 @@ public:
     float maxWidth = 0;        // wrap width in world units; 0 = no wrapping
     int sortingOrder = 0;
 
+    // The player's text size: every label is drawn and measured at pixelSize x sizeScale.
+    static inline float sizeScale = 1.f;
+    float drawPixelSize() const { return pixelSize * sizeScale; }
+
     // The drawing layer installs the real font metrics; until then a fixed 6-pixel advance and
     // 8-pixel line are assumed.
     static inline std::function<Vec2(const TextLabel&)> measure;

@@ -65,7 +65,7 @@ void GatherObject(const GameObject& o, SceneDrawList& out) {
             t.transform = placement();
             t.color = l->color;
             t.align = ToSceneAlign(l->alignment);
-            t.unitsPerPixel = l->pixelSize;
+            t.unitsPerPixel = l->drawPixelSize();
             t.maxWidth = l->maxWidth;
             t.order = {l->sortingOrder, z};
             out.Add(SceneItemKind::Text, out.texts, t);
@@ -105,7 +105,7 @@ void GatherScene(SceneDrawList& out) {
 void InstallContentMetrics(const ContentMetrics& m) {
     if (m.measureText) {
         auto measure = m.measureText;
-        TextLabel::measure = [measure](const TextLabel& l) { return measure(l.text, l.pixelSize, l.maxWidth); };
+        TextLabel::measure = [measure](const TextLabel& l) { return measure(l.text, l.drawPixelSize(), l.maxWidth); };
     } else {
         TextLabel::measure = nullptr;
     }

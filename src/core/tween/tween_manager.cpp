@@ -91,12 +91,18 @@ Tween TweenManager::ToText(Getter<std::string> get, Setter<std::string> set, std
 
 namespace {
 float Seconds(float duration) { return duration > 0.0f ? duration : 0.0f; }
+// The path itself is still made, so the random numbers a shake draws are the same either way.
+std::vector<Vec3> Moving(std::vector<Vec3> path) {
+    if (TweenManager::motionReduced)
+        for (Vec3& p : path) p = Vec3{0, 0, 0};
+    return path;
+}
 }  // namespace
 
 Tween TweenManager::Shake(Getter<float> get, Setter<float> set, float duration, float strength, int vibrato,
                           float randomness, bool snapping, bool fadeOut) {
     ShakeSettings s{Seconds(duration), {strength, 0, 0}, vibrato, randomness, fadeOut};
-    auto n = std::make_shared<ShakeNode<float>>(this, std::move(get), std::move(set), MakeShakePath(s, random_),
+    auto n = std::make_shared<ShakeNode<float>>(this, std::move(get), std::move(set), Moving(MakeShakePath(s, random_)),
                                                 snapping);
     n->duration = s.duration;
     return Register(std::move(n));
@@ -105,7 +111,7 @@ Tween TweenManager::Shake(Getter<float> get, Setter<float> set, float duration, 
 Tween TweenManager::Shake(Getter<Vec3> get, Setter<Vec3> set, float duration, Vec3 strength, int vibrato,
                           float randomness, bool snapping, bool fadeOut) {
     ShakeSettings s{Seconds(duration), strength, vibrato, randomness, fadeOut};
-    auto n = std::make_shared<ShakeNode<Vec3>>(this, std::move(get), std::move(set), MakeShakePath(s, random_),
+    auto n = std::make_shared<ShakeNode<Vec3>>(this, std::move(get), std::move(set), Moving(MakeShakePath(s, random_)),
                                                snapping);
     n->duration = s.duration;
     return Register(std::move(n));
@@ -120,7 +126,7 @@ Tween TweenManager::Shake(Getter<Vec3> get, Setter<Vec3> set, float duration, fl
 Tween TweenManager::Punch(Getter<float> get, Setter<float> set, float punch, float duration, int vibrato,
                           float elasticity) {
     auto n = std::make_shared<ShakeNode<float>>(this, std::move(get), std::move(set),
-                                                MakePunchPath({punch, 0, 0}, Seconds(duration), vibrato, elasticity),
+                                                Moving(MakePunchPath({punch, 0, 0}, Seconds(duration), vibrato, elasticity)),
                                                 false);
     n->duration = Seconds(duration);
     return Register(std::move(n));
@@ -129,7 +135,7 @@ Tween TweenManager::Punch(Getter<float> get, Setter<float> set, float punch, flo
 Tween TweenManager::Punch(Getter<Vec3> get, Setter<Vec3> set, Vec3 punch, float duration, int vibrato,
                           float elasticity) {
     auto n = std::make_shared<ShakeNode<Vec3>>(this, std::move(get), std::move(set),
-                                               MakePunchPath(punch, Seconds(duration), vibrato, elasticity), false);
+                                               Moving(MakePunchPath(punch, Seconds(duration), vibrato, elasticity)), false);
     n->duration = Seconds(duration);
     return Register(std::move(n));
 }

@@ -38,6 +38,10 @@ public:
     void Advance(float dt, float unscaledDt);
     void Advance(float dt) { Advance(dt, dt); }
 
+    // Reduced motion, for players who find moving pictures hard to bear: while set, new shakes and punches
+    // keep their length, their callbacks and their draw on the random numbers, but stay at their start.
+    static inline bool motionReduced = false;
+
     // Reseeds the generator that shapes shakes; the same seed and calls give the same shakes.
     void SetSeed(uint64_t seed) { random_.Seed(seed); }
 

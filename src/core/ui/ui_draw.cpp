@@ -73,7 +73,7 @@ void CollectUiDrawItems(std::vector<UiDrawItem>& out) {
                 d.label = label;
                 d.align = label->alignment;
                 d.verticalAlign = ui ? ui->verticalAlignment : TextVerticalAlign::Middle;
-                d.fontScale = label->pixelSize * e.node.space.scale.y;
+                d.fontScale = label->drawPixelSize() * e.node.space.scale.y;
                 if (label->maxWidth > 0)
                     d.wrapWidth = label->maxWidth * e.node.space.scale.x;
                 else if (ui && ui->wrap)
