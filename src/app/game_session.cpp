@@ -38,6 +38,7 @@ bool GameSession::Start(std::string& error) {
         error = "no game content in " + Assets::Get().root() + " (project.json is missing)";
         return false;
     }
+    Log::Info("content: " + Assets::Get().root());
     if (options_.dataDir) Storage::SetDataDirectory(*options_.dataDir);
     if (!Storage::EnsureDirectory(Storage::dataDirectory())) {
         error = "cannot create the data directory " + Storage::dataDirectory();

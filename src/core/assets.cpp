@@ -25,9 +25,17 @@ void Assets::SetRoot(std::string dir) {
 std::string Assets::FindDefaultRoot(const char* argv0) {
     if (const char* env = std::getenv("PELLIMOR_ASSETS"); env && *env) return env;
     std::error_code ec;
-    if (argv0) {
-        fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-        for (fs::path p : {exe.parent_path() / "assets", exe.parent_path() / "../share/pellimor/assets"})
+    // The running binary itself, wherever it was started from (a launcher finds it through PATH, so
+    // argv[0] may be a bare name); argv[0] where the system does not say.
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) {
+        ec.clear();
+        exe = argv0 ? fs::weakly_canonical(fs::path(argv0), ec) : fs::path();
+    }
+    if (!exe.empty()) {
+        const fs::path dir = exe.parent_path();
+        // A build tree keeps the content beside the binary; an install puts it in share/pellimor.
+        for (fs::path p : {dir / "assets", dir / "../share/pellimor", dir / "../share/pellimor/assets"})
             if (fs::exists(p / "project.json", ec)) return p.lexically_normal().string();
     }
     return PELLIMOR_SOURCE_ASSETS;

@@ -33,7 +33,8 @@ public:
     // The folder that holds project.json, scenes/, templates/ ...
     void SetRoot(std::string dir);
     const std::string& root() const { return root_; }
-    // Looks in $PELLIMOR_ASSETS, next to the executable, then in the source tree.
+    // Looks in $PELLIMOR_ASSETS, beside the executable (assets/), in its installed place
+    // (../share/pellimor), then in the source tree.
     static std::string FindDefaultRoot(const char* argv0);
 
     std::string FullPath(const std::string& relative) const { return root_ + "/" + relative; }
