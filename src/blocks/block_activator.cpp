@@ -1,6 +1,7 @@
 #include "blocks/block_activator.h"
 
 #include "blocks/block_behaviour.h"
+#include "blocks/switch_chain.h"
 #include "core/ui/operations.h"
 
 namespace pel {
@@ -15,6 +16,8 @@ PEL_REGISTER_OPERATION(BlockActivator, "SendActivate", &BlockActivator::SendActi
 PEL_REGISTER_OPERATION(BlockActivator, "SendDeactivate", &BlockActivator::SendDeactivate);
 
 void BlockActivator::Send(Verb verb) {
+    SwitchChain::Link link(this, loopReported_);
+    if (!link.entered()) return;
     // A hook may switch other behaviours (even destroy objects), so each entry is read as it stands.
     for (size_t i = 0; i < targets.size(); ++i) {
         BlockBehaviour* b = targets[i].get();

@@ -22,7 +22,11 @@ public:
 
     void SendActivate() { Send(onActivate); }
     void SendDeactivate() { Send(onDeactivate); }
+    // A relay already sending (its targets led back to it) is not entered again; see switch_chain.h.
     void Send(Verb verb);
+
+private:
+    bool loopReported_ = false;
 };
 
 PEL_ENUM_NAMES(BlockActivator::Verb, {"TOGGLE", BlockActivator::Verb::TOGGLE},

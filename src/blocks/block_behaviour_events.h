@@ -16,8 +16,14 @@ public:
     UiEvent<> onBeginActivate;
     UiEvent<> onEndActivate;
 
-    void OnBeginActivate() override { onBeginActivate.Invoke(); }
-    void OnEndActivate() override { onEndActivate.Invoke(); }
+    // An event whose bindings lead back to this behaviour is not fired again while it runs; see
+    // switch_chain.h.
+    void OnBeginActivate() override { Fire(onBeginActivate); }
+    void OnEndActivate() override { Fire(onEndActivate); }
+
+private:
+    void Fire(UiEvent<>& event);
+    bool loopReported_ = false;
 };
 
 }  // namespace pel

@@ -274,6 +274,64 @@ object "Door B"
     for (auto& m : Log::History()) EXPECT_NE(m.type, LogType::Error) << m.text;
 }
 
+// ---- chains that switch themselves ----
+
+struct SwitchLoopCase {
+    const char* name;
+    const char* objects;  // level data; "Switch" is the behaviour switched from outside
+    const char* loop;     // the objects on the loop as the report names them
+};
+
+class SwitchLoopTest : public ::testing::TestWithParam<SwitchLoopCase> {};
+
+TEST_P(SwitchLoopTest, ALoopIsSkippedAndReportedOnceWithTheObjectsOnIt) {
+    const SwitchLoopCase& c = GetParam();
+    PlayWorld w({"#...#", "#R..#", "#####"}, {-10, 2}, {}, c.objects);
+    auto* sw = w.engine().FindByName("Switch")->GetComponent<BlockBehaviour>();
+    ASSERT_NE(sw, nullptr);
+    for (int i = 0; i < 3; ++i) sw->Toggle();  // would recurse until the stack runs out
+    EXPECT_TRUE(sw->isActivated) << "each outer switch still lands";
+    int reports = 0;
+    for (auto& m : Log::History())
+        if (m.text.find("Switch loop:") != std::string::npos) {
+            ++reports;
+            EXPECT_NE(m.text.find(c.loop), std::string::npos) << m.text;
+        }
+    EXPECT_EQ(reports, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwitchLoopTest,
+    ::testing::Values(
+        SwitchLoopCase{"RelayWhoseTargetsLeadBackToIt", R"(object Switch
+  component BlockBehaviourEvents
+    onBeginActivate = [{ target = @Relay, operation = "BlockActivator.SendActivate" }]
+    onEndActivate = [{ target = @Relay, operation = "BlockActivator.SendDeactivate" }]
+object Relay
+  component BlockActivator
+    targets = [@Door, @Switch]
+object Door
+  component RecordingBehaviour
+)",
+                       "'Switch' -> 'Relay' -> 'Switch'"},
+        SwitchLoopCase{"EventThatFiresItsOwnSource", R"(object Switch
+  component BlockBehaviourEvents
+    onBeginActivate = [{ target = @Switch, operation = "BlockBehaviour.Toggle" }]
+    onEndActivate = [{ target = @Switch, operation = "BlockBehaviour.Toggle" }]
+)",
+                       "'Switch' -> 'Switch'"},
+        SwitchLoopCase{"TwoEventsFiringEachOther", R"(object Switch
+  component BlockBehaviourEvents
+    onBeginActivate = [{ target = @Echo, operation = "BlockBehaviour.Toggle" }]
+    onEndActivate = [{ target = @Echo, operation = "BlockBehaviour.Toggle" }]
+object Echo
+  component BlockBehaviourEvents
+    onBeginActivate = [{ target = @Switch, operation = "BlockBehaviour.Toggle" }]
+    onEndActivate = [{ target = @Switch, operation = "BlockBehaviour.Toggle" }]
+)",
+                       "'Switch' -> 'Echo' -> 'Switch'"}),
+    [](const auto& p) { return p.param.name; });
+
 // ---- the block trigger ----
 
 // A block trigger at cell (2, 0) in the placement area; blocks at x 0 and x 6.
