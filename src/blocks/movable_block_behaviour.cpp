@@ -14,7 +14,10 @@ PEL_REGISTER_COMPONENT(MovableBlockBehaviour) {
 
 void MovableBlockBehaviour::OnCreate() { block = GetComponent<MovableBlock>(); }
 
-void MovableBlockBehaviour::OnStart() { wasCarrying = block && block->isCarried; }
+// Every block is made standing in its cell, so a block that is already in the robot's hands on its first
+// frame (an undo putting it back there) was lifted before it started: the carry watch sees that lift on
+// this frame and runs the carry hooks, exactly as for a block lifted by hand.
+void MovableBlockBehaviour::OnStart() { wasCarrying = false; }
 
 void MovableBlockBehaviour::OnBeginCarry() {
     if (deactivateOnCarry && isActivated) {

@@ -13,7 +13,7 @@ public:
     bool reactImmediateOnCarry = false;  // call the carry hooks every frame, not only on a change
 
     Ref<MovableBlock> block;  // on the same object, taken at creation
-    bool wasCarrying = false;
+    bool wasCarrying = false;  // the carried state as last seen; a new block has not been lifted
 
     virtual void OnBeginCarry();
     virtual void OnEndCarry();

@@ -3,7 +3,9 @@
 // written by the test and played with the shipped templates and robot.
 #include <gtest/gtest.h>
 
+#include "blocks/beam_behaviour.h"
 #include "blocks/duplicator_behaviour.h"
+#include "blocks/firework_behaviour.h"
 #include "blocks/level_exit_behaviour.h"
 #include "blocks/lock_arm_behaviour.h"
 #include "blocks/movable_block.h"
@@ -251,6 +253,72 @@ TEST_F(MechanismUndo, AtomTakenIsItsOwnStep) {
     EXPECT_EQ(CountObjectsWith(s->session().engine(), "Atom"), 1) << "the following Atom goes";
     EXPECT_EQ(Difference(BlocksAndMechanisms(s->Dump()), initial), "");
 }
+
+// A block that comes back into the robot's hands with an undo (the Atom taken with it in hand) is in
+// the state of a block lifted by hand: its mechanism is off while it is carried, and it comes on again
+// when it is put down (the emitter beams again, the firework launches).
+struct RestoredInHandCase {
+    const char* name;
+    char block;
+    const char* object;
+};
+
+class RestoredInHand : public MechanismUndo, public ::testing::WithParamInterface<RestoredInHandCase> {
+protected:
+    MovableBlockBehaviour* Mechanism() {
+        GameObject* o = s->Find(GetParam().object);
+        return o ? o->GetComponent<MovableBlockBehaviour>() : nullptr;
+    }
+    int RocketsInFlight() {
+        auto* f = dynamic_cast<FireworkBehaviour*>(Mechanism());
+        int n = 0;
+        if (f)
+            for (auto& r : f->projectiles) n += r && r->activeSelf();
+        return n;
+    }
+};
+
+TEST_P(RestoredInHand, IsInTheStateOfABlockLiftedByHand) {
+    const RestoredInHandCase& c = GetParam();
+    Start({"#..........#",
+           "#..........#",
+           std::string("#R.") + c.block + "..A...E#",
+           "############"});
+    StandAt(-8, 1);
+    Use();
+    ASSERT_NE(Mechanism(), nullptr);
+    ASSERT_TRUE(Mechanism()->block->isCarried);
+    s->Hold(1);
+    auto exit = [&] { return s->Find("Exit")->GetComponent<LevelExitBehaviour>(); };
+    ASSERT_TRUE(s->RunUntil([&] { return exit()->isCollectibleCollected; }, 300));
+    s->Hold(0);
+    s->Frames(30);
+    ASSERT_EQ(s->rewind()->savedStates.size(), 2u) << "the pickup pushed a snapshot with the block in hand";
+    ASSERT_FALSE(Mechanism()->isActivated) << "lifted by hand, the mechanism is off";
+    const int byHandBeams = CountEffects(EffectType::Beam);
+
+    ASSERT_TRUE(s->Undo());
+    s->Frames(30);
+    MovableBlockBehaviour* m = Mechanism();
+    ASSERT_NE(m, nullptr);
+    ASSERT_TRUE(m->block->isCarried) << "the undo put the block back in hand";
+    EXPECT_FALSE(m->isActivated) << "restored in hand, the mechanism is off as well";
+    EXPECT_TRUE(m->wasCarrying);
+    EXPECT_EQ(CountEffects(EffectType::Beam), byHandBeams) << "no beam runs from the robot's hands";
+
+    StandAt(0, -1);
+    const int rocketsBefore = RocketsInFlight();
+    Use();  // down in front of the robot
+    ASSERT_FALSE(Mechanism()->block->isCarried);
+    EXPECT_TRUE(Mechanism()->isActivated) << "put down, the mechanism is on again";
+    if (c.block == 'F') EXPECT_GT(RocketsInFlight(), rocketsBefore) << "the firework launches when put down";
+    if (c.block == 'M') EXPECT_GT(CountEffects(EffectType::Beam), 0) << "the emitter beams again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoredInHand,
+                         ::testing::Values(RestoredInHandCase{"BeamEmitter", 'M', "Beam"},
+                                           RestoredInHandCase{"Firework", 'F', "Firework"}),
+                         [](const auto& p) { return p.param.name; });
 
 }  // namespace
 }  // namespace pel::test

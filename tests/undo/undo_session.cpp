@@ -63,6 +63,8 @@ std::string DrawLevel(const std::vector<std::string>& rows, Vec2i origin) {
             case 'L': return BlockInstance("lock", "Lock", cell);
             case 'A': return BlockInstance("collectible", "Atom", cell);
             case 'E': return BlockInstance("exit", "Exit", cell);
+            case 'M': return BlockInstance("beam", "Beam", cell, "  component MovableBlock\n    dir = Up\n");
+            case 'F': return BlockInstance("firework", "Firework", cell);
             default: return "";
         }
     });

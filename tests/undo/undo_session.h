@@ -48,6 +48,7 @@ private:
 //   'a' 'b' a teleporter pair ("Teleporter a" <-> "Teleporter b")
 //   'D' the duplicator pad ("Duplicator"), linked to every 'o' blank ("Blank 0", ... in reading order)
 //   'L' a lock facing up ("Lock")        'A' the Atom ("Atom")      'E' the exit ("Exit")
+//   'M' a beam emitter facing up ("Beam")                 'F' a firework facing up ("Firework")
 std::string DrawLevel(const std::vector<std::string>& rows, Vec2i origin = {-12, 6});
 
 struct RobotState {
