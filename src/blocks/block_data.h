@@ -7,7 +7,7 @@ namespace pel {
 
 class BlockData : public DataAsset {
 public:
-    float floatSpeed = 0;          // per second: how fast the drawn position closes on the target (not clamped)
+    float floatSpeed = 0;          // per second: how fast the drawn position closes on the target
     float bobRange = 0;            // world units of the vertical bob while carried
     float bobSpeed = 0;            // radians per second of the bob
     float rotationMultiplier = 0;  // sway added per unit moved, divided by the frame time

@@ -1,5 +1,7 @@
 #include "blocks/collectible_behaviour.h"
 
+#include <algorithm>
+
 #include "audio/sound_manager.h"
 #include "blocks/activate_behavior_on_enter.h"
 #include "blocks/level_exit_behaviour.h"
@@ -75,7 +77,9 @@ void CollectibleBehaviour::OnUpdate() {
     }
     const Vec3 goal = robot->position() + followOffset;
     const Vec3 here = position();
-    gameObject()->SetPosition(here + (goal - here) * (followSpeed * Time::deltaTime()));
+    // The factor stops at 1: a frame longer than 1 / followSpeed puts the Atom on its point instead of
+    // flinging it past (and, frame after frame, ever further away).
+    gameObject()->SetPosition(here + (goal - here) * std::min(1.f, followSpeed * Time::deltaTime()));
 }
 
 }  // namespace pel

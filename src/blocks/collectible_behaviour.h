@@ -13,7 +13,7 @@ class SoundSource;
 class CollectibleBehaviour : public BlockBehaviour {
 public:
     // ---- set on the scene object ----
-    float followSpeed = 0;              // per second: how fast the Atom closes on its follow point (not clamped)
+    float followSpeed = 0;              // per second: how fast the Atom closes on its follow point
     Ref<SoundSource> hoverSound;        // plays once taken
     Ref<GameObject> disableOnActivate;  // hidden once taken
 

@@ -16,6 +16,7 @@
 #include "grid/map.h"
 #include "grid/object_pool.h"
 #include "grid/utils.h"
+#include "player/carry.h"
 #include "undo/rewind.h"
 
 namespace pel {
@@ -33,6 +34,17 @@ MovableBlock* BlockOf(GameObject* o) { return o ? o->GetComponent<MovableBlock>(
 Vec2i CellOf(GameObject* o) {
     if (MovableBlock* b = BlockOf(o)) return Utils::SnapToGridInt(b->targetPos);
     return Utils::SnapToGridInt(o->position());
+}
+
+// The centre of that cell: a blank just put down is still gliding there.
+Vec3 CellCentreOf(GameObject* o) {
+    const Vec2i c = CellOf(o);
+    return Vec3(float(c.x), float(c.y), 0);
+}
+
+bool IsCarried(GameObject* o) {
+    MovableBlock* b = BlockOf(o);
+    return b && b->isCarried;
 }
 
 bool PlayerIn(Vec2i cell) {
@@ -125,13 +137,14 @@ void DuplicatorBehaviour::OnUpdate() {
 
     GameObject* a = onEnter ? onEnter->GetActivator() : nullptr;
     prototype = a ? a->root() : nullptr;
-    if (!prototype) return;
+    // A block just lifted off the pad is no prototype, though the trigger still names it this frame.
+    if (!prototype || IsCarried(prototype.get())) return;
     // A blank put on the pad is never cloned, and the robot must not be walled in by a clone: wait (the
-    // test repeats every frame while the pad is held).
+    // test repeats every frame while the pad is held). A blank in hand waits until it is put down.
     for (auto& blank : blanks) {
         GameObject* b = blank.get();
         if (!b) continue;
-        if (b == prototype.get() || PlayerIn(CellOf(b))) return;
+        if (b == prototype.get() || (!IsCarried(b) && PlayerIn(CellOf(b)))) return;
     }
     state = State::CLONING;
     StartSequence(BlanksToClones());
@@ -150,8 +163,14 @@ Sequence DuplicatorBehaviour::BlanksToClones() {
         for (auto& blank : blanks)
             if (MovableBlock* b = BlockOf(blank.get())) b->dir = d;
 
+    // A blank in the robot's hands stays a blank until it is put down; the others do not wait for it.
+    std::vector<size_t> inHand;
     for (size_t i = 0; i < blanks.size(); ++i) {
         while (IsPlayerOnBlank(i) && !Rewind::isUndoing) co_await NextFrame();
+        if (IsCarried(blanks[i].get())) {
+            inHand.push_back(i);
+            continue;
+        }
         MovableBlock* b = BlockOf(blanks[i].get());
         const Dir td = restoreCloneDir && b ? b->dir : d;
         if (!Rewind::isUndoing) co_await NextFrame();
@@ -159,6 +178,16 @@ Sequence DuplicatorBehaviour::BlanksToClones() {
         if (i < beamFX.size() && i < clones.size())
             if (LineSegments* line = beamFX[i].get()) line->target = clones[i];
         if (!Rewind::isUndoing) co_await NextFrame();
+    }
+    for (size_t i : inHand) {
+        while (IsCarried(blanks[i].get()) || (IsPlayerOnBlank(i) && !Rewind::isUndoing)) co_await NextFrame();
+        // Put down on the pad itself: a blank there is never cloned.
+        if (GameObject* on = onEnter ? onEnter->GetActivator() : nullptr; on && on->root() == blanks[i].get()) continue;
+        MovableBlock* b = BlockOf(blanks[i].get());
+        const Dir td = restoreCloneDir && b ? b->dir : d;
+        StartSequence(SpawnClone(int(i), td));
+        if (i < beamFX.size() && i < clones.size())
+            if (LineSegments* line = beamFX[i].get()) line->target = clones[i];
     }
 
     MovableBlock* proto = BlockOf(prototype.get());
@@ -179,21 +208,17 @@ Sequence DuplicatorBehaviour::BlanksToClones() {
 Sequence DuplicatorBehaviour::SpawnClone(int i, Dir dir) {
     GameObject* blank = size_t(i) < blanks.size() ? blanks[size_t(i)].get() : nullptr;
     GameObject* source = prototype.get();
-    if (!blank || !source) {
-        // Nothing to replace, or nothing to copy (an undo took it): the slot stays empty, so that the
-        // clones stay index-aligned with the blanks.
-        clones.emplace_back(nullptr);
-        co_return;
-    }
+    // Clone i goes into slot i whatever the order of cloning, so that the clones stay index-aligned
+    // with the blanks; a slot stays empty when there is nothing to replace or nothing to copy (an undo
+    // took it).
+    if (clones.size() <= size_t(i)) clones.resize(size_t(i) + 1);
+    if (!blank || !source) co_return;
     if (auto* h = blank->GetComponent<BlockMapElementHandler>()) h->Remove();
     blank->SetActive(false);
 
-    const Vec3 pos = Utils::SnapToGrid(blank->position());
+    const Vec3 pos = CellCentreOf(blank);
     GameObject* clone = Instantiate(source, pos, source->parent());
-    if (!clone) {
-        clones.emplace_back(nullptr);
-        co_return;
-    }
+    if (!clone) co_return;
     // The copy lives and dies with the level that holds the prototype, whichever scene is active.
     if (!clone->parent() && clone->scene() != source->scene()) Engine::Get().MoveToScene(clone, source->scene());
     clone->transform().SetLocalRotationZ(0);
@@ -208,7 +233,7 @@ Sequence DuplicatorBehaviour::SpawnClone(int i, Dir dir) {
         h->skipAddOnStart = true;
         h->Add();
     }
-    clones.emplace_back(clone);
+    clones[size_t(i)] = clone;
     if (auto* t = clone->GetComponent<TeleporterBehaviour>()) t->target = t;  // until a pair is made
 
     if (!Rewind::isUndoing) {
@@ -241,9 +266,22 @@ void DuplicatorBehaviour::ClonesToBlanks() {
             if (clone) Engine::Destroy(clone);
             continue;
         }
+        if (Carry* carry = Carry::HoldingBlock(clone)) {
+            // A clone in the robot's hands turns back into its blank in the hands.
+            blank->SetActive(true);
+            carry->ReplaceCarriedBlock(blank);
+            Engine::Destroy(clone);
+            const Vec3 at = blank->position();
+            Spawn(ObjectPool::ObjectType::GateFlash, at);
+            Spawn(ObjectPool::ObjectType::TeleporterFlash, at);
+            if (i < beamFX.size())
+                if (LineSegments* line = beamFX[i].get()) line->target = blank;
+            continue;
+        }
+        if (!clone && IsCarried(blank)) continue;  // never replaced: it stays in the hands
         blank->SetActive(true);
         // Back in the cell the clone was left in (a clone that is gone leaves the blank where it was).
-        const Vec3 pos = Utils::SnapToGrid(clone ? clone->position() : blank->position());
+        const Vec3 pos = clone ? Utils::SnapToGrid(clone->position()) : CellCentreOf(blank);
         blank->SetPosition(pos);
         if (MovableBlock* b = BlockOf(blank)) b->currentPos = b->targetPos = pos;
         if (auto* h = blank->GetComponent<BlockMapElementHandler>()) h->Add();

@@ -1,5 +1,6 @@
 #include "blocks/movable_block.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/sound_manager.h"
@@ -72,11 +73,14 @@ void MovableBlock::OnStart() {
 
 void MovableBlock::OnUpdate() {
     if (isCarried && !isShaking) FloatStep();
-    // An exponential approach, not clamped: a very long frame overshoots the target for that frame.
-    currentPos += (targetPos - currentPos) * (Data().floatSpeed * Time::deltaTime());
+    const bool wasAway = Vec3::Distance(targetPos, currentPos) >= 0.5f;
+    // An exponential approach; the factor stops at 1, so a frame longer than 1 / floatSpeed (a stalled
+    // window, a long headless frame) lands the block instead of flinging it past its cell.
+    currentPos += (targetPos - currentPos) * std::min(1.f, Data().floatSpeed * Time::deltaTime());
     gameObject()->SetPosition(currentPos);
     if (!isCarried && Vec3::Distance(targetPos, currentPos) < 0.5f) {
-        if (isMoving)
+        // Also after a glide that arrived within the one frame it started in.
+        if (isMoving || wasAway)
             if (auto* h = mapHandler.get()) h->Move(Utils::SnapToGridInt(targetPos));
         isMoving = false;
         return;
@@ -118,19 +122,23 @@ bool MovableBlock::Lift() {
         PlaySlot(sound.get(), &AudioData::failed);
         return false;
     }
+    PlayGroundParticle();
+    StartCarrying();
+    return true;
+}
+
+void MovableBlock::StartCarrying() {
     isCarried = true;
     height = 0;
     rotation = 0;
     pPos = position();
     liftTime = float(Time::time());
-    PlayGroundParticle();
     if (auto* h = mapHandler.get()) {
         // A block lifted before its first frame (an undo putting it back into the robot's hands) must not
         // register itself afterwards.
         h->skipAddOnStart = true;
         h->Remove();
     }
-    return true;
 }
 
 void MovableBlock::DropTo(Vec2i v) {

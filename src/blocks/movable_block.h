@@ -70,6 +70,9 @@ public:
 
     // Starts carrying; false (with a shake and a sound) when the block stands in a locked cell.
     bool Lift();
+    // The carried state without the lock test and the dust: a block that takes another's place in the
+    // robot's hands.
+    void StartCarrying();
     // Ends carrying in cell `v` (already checked by the carrying logic).
     void DropTo(Vec2i v);
     // One cell along `dir` (a unit step along x or y) when the rules allow; true when the move started.

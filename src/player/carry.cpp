@@ -239,4 +239,25 @@ void Carry::RemoveCarriedBlock() {
     carriedBlock = nullptr;
 }
 
+void Carry::ReplaceCarriedBlock(GameObject* o) {
+    GameObject* held = carriedBlock.get();
+    MovableBlock* mb = o ? o->GetComponent<MovableBlock>() : nullptr;
+    if (!held || !mb || held == o) return;
+    if (auto* from = held->GetComponent<MovableBlock>()) {
+        mb->currentPos = from->currentPos;
+        mb->targetPos = from->targetPos;
+        o->SetPosition(from->currentPos);
+    }
+    mb->StartCarrying();
+    carriedBlock = o;
+    TurnCarriedBlock(Utils::Vec3ToDir(direction));
+}
+
+Carry* Carry::HoldingBlock(const GameObject* block) {
+    if (!block) return nullptr;
+    GameObject* player = Engine::Get().FindWithTag("Player");
+    Carry* carry = player ? player->GetComponentInChildren<Carry>(true) : nullptr;
+    return carry && carry->carriedBlock.get() == block ? carry : nullptr;
+}
+
 }  // namespace pel

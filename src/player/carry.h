@@ -60,6 +60,11 @@ public:
     float VerticalLookStartTime();
     // Destroys the block in hand (an undo rebuilds it).
     void RemoveCarriedBlock();
+    // Puts `o` into the hands where the block held now hovers, silently and without a snapshot; the
+    // caller disposes of the block it replaces (a clone turning back into its blank while carried).
+    void ReplaceCarriedBlock(GameObject* o);
+    // The robot's Carry that holds `block`, if any.
+    static Carry* HoldingBlock(const GameObject* block);
 
     void OnStart() override;
     void OnUpdate() override;

@@ -152,11 +152,33 @@ TEST_F(BlockTest, SetTargetPosGlidesAndSetCurrentPosJumps) {
     EXPECT_EQ(a->position(), Vec3(0, 0, 0));
 }
 
-TEST_F(BlockTest, AVeryLongFrameOvershootsTheTarget) {
+// The glide closes floatSpeed (10) times the frame time of the distance each frame; a frame of a tenth of
+// a second or longer lands the block, however long it is (a stalled window, a headless --dt).
+struct GlideCase {
+    const char* name;
+    float dt;
+    float firstStepY;  // after one frame from y 0 towards y 2
+};
+
+class GlideFrames : public BlockTest, public ::testing::WithParamInterface<GlideCase> {};
+
+TEST_P(GlideFrames, TheGlideSettlesInItsCellForAnyFrameLength) {
+    const GlideCase& c = GetParam();
     a->SetTargetPos({0, 2, 0});
-    w.Frame(0.15f);  // floatSpeed 10: the step factor is 1.5
-    EXPECT_NEAR(a->position().y, 3, 1e-4);
+    w.Frame(c.dt);
+    EXPECT_NEAR(a->position().y, c.firstStepY, 1e-4);
+    w.Frames(40, c.dt);
+    EXPECT_TRUE(std::isfinite(a->position().y));
+    EXPECT_NEAR(a->position().y, 2, 0.5f);
+    EXPECT_FALSE(a->isMoving);
+    EXPECT_EQ(ElementCell(a), Vec2i(0, 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GlideFrames,
+                         ::testing::Values(GlideCase{"OneSixtieth", 1.f / 60, 2.f * 10 / 60},
+                                           GlideCase{"OneTenth", 0.1f, 2}, GlideCase{"Long", 0.15f, 2},
+                                           GlideCase{"Stalled", 2.f, 2}, GlideCase{"LongestHeadless", 60.f, 2}),
+                         [](const auto& p) { return p.param.name; });
 
 TEST_F(BlockTest, ACarriedBlockBobsAndSwaysAndADropPutsItsSpriteBackAtRest) {
     ASSERT_TRUE(a->Lift());

@@ -150,6 +150,96 @@ TEST(Duplicator, AMovedCloneTurnsBackInItsNewCell) {
     EXPECT_EQ(dup.BlockIn({-4, 2}), nullptr);
 }
 
+// A blank at x -4, the robot at 0, the pad at 4 and the prototype at `proto`.
+std::vector<std::string> OneBlank() {
+    return {
+        "#............#",
+        "#............#",
+        "#..o.R.D.....#",
+        "##############",
+    };
+}
+
+// Faces left at x -2 and lifts what is at -4.
+void LiftFromTheLeft(MechWorld& w) {
+    ASSERT_TRUE(w.WalkTo(-1.6f));
+    w.Frames(3);
+    w.PressUse();
+    w.Frames(3);
+}
+
+// The clone in the robot's hands when the prototype leaves the pad turns back into its blank in the hands,
+// and puts down like any block.
+TEST(Duplicator, ACarriedCloneTurnsBackInTheHands) {
+    MechWorld w(OneBlank(), WithPrototypeAt({4, 2}));
+    Dup dup(w);
+    ASSERT_TRUE(w.RunUntil([&] { return dup.d->state == State::CLONES_DONE; }, 120));
+    GameObject* clone = dup.Clone(0);
+    LiftFromTheLeft(w);
+    ASSERT_EQ(w.carry->carriedBlock.get(), clone);
+
+    ASSERT_TRUE(w.Find("Proto")->GetComponent<MovableBlock>()->Push({1, 0})) << "the prototype is pushed off";
+    ASSERT_TRUE(w.RunUntil([&] { return dup.d->state == State::BLANKS; }, 120));
+    GameObject* blank = dup.Blank(0);
+    EXPECT_EQ(w.carry->carriedBlock.get(), blank) << "the blank is in the hands instead";
+    EXPECT_TRUE(blank->activeSelf());
+    EXPECT_TRUE(blank->GetComponent<MovableBlock>()->isCarried);
+    EXPECT_TRUE(dup.d->clones.empty());
+
+    w.PressUse();
+    w.Frames(40);
+    EXPECT_FALSE(w.carry->carriedBlock);
+    EXPECT_FALSE(blank->GetComponent<MovableBlock>()->isCarried);
+    EXPECT_EQ(dup.BlockIn({-4, 2}), blank) << "put down, the blank holds its cell";
+}
+
+// A blank in the robot's hands when a block arrives on the pad stays a visible blank in the hands; it is
+// copied once it is put down.
+TEST(Duplicator, ACarriedBlankIsCopiedOnceItIsPutDown) {
+    MechWorld w(OneBlank(), WithPrototypeAt({6, 2}));
+    Dup dup(w);
+    LiftFromTheLeft(w);
+    GameObject* blank = dup.Blank(0);
+    ASSERT_EQ(w.carry->carriedBlock.get(), blank);
+
+    ASSERT_TRUE(w.Find("Proto")->GetComponent<MovableBlock>()->Push({-1, 0})) << "the prototype is pushed on";
+    w.Run(1);
+    EXPECT_EQ(dup.d->state, State::CLONING) << "the copy waits for the blank in hand";
+    EXPECT_TRUE(blank->activeSelf()) << "the blank in hand stays shown";
+    EXPECT_EQ(w.carry->carriedBlock.get(), blank);
+    EXPECT_EQ(dup.Clone(0), nullptr);
+
+    w.PressUse();
+    ASSERT_TRUE(w.RunUntil([&] { return dup.d->state == State::CLONES_DONE; }, 120));
+    GameObject* clone = dup.Clone(0);
+    ASSERT_TRUE(clone);
+    EXPECT_FALSE(blank->activeSelf());
+    EXPECT_EQ(MechWorld::Cell(clone), Vec2i(-4, 2));
+    EXPECT_EQ(dup.BlockIn({-4, 2}), clone) << "the cell is the clone's, not a hidden blank's";
+}
+
+// The pad's trigger still names a blank on the frame it is lifted off the pad: that blank is not taken
+// for a prototype, and nothing is cloned.
+TEST(Duplicator, ABlankLiftedOffThePadIsNoPrototype) {
+    MechWorld w(OneBlank(), WithPrototypeAt({10, 6}));
+    Dup dup(w);
+    LiftFromTheLeft(w);
+    GameObject* blank = dup.Blank(0);
+    ASSERT_EQ(w.carry->carriedBlock.get(), blank);
+    ASSERT_TRUE(w.WalkTo(2.2f));
+    w.Frames(3);
+    w.PressUse();  // onto the pad
+    w.Frames(30);
+    ASSERT_FALSE(w.carry->carriedBlock);
+    ASSERT_EQ(MechWorld::Cell(blank), Vec2i(4, 2));
+    w.PressUse();  // and off it again
+    w.Frames(30);
+    ASSERT_EQ(w.carry->carriedBlock.get(), blank);
+    EXPECT_EQ(dup.d->state, State::BLANKS);
+    EXPECT_TRUE(dup.d->clones.empty());
+    EXPECT_TRUE(blank->activeSelf());
+}
+
 TEST(Duplicator, TheRobotInABlankHoldsTheCloningBack) {
     MechWorld w(
         {

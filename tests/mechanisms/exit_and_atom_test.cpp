@@ -1,5 +1,8 @@
 // The Atom and the level exit: taking the Atom makes it follow the robot and marks the exit; walking into
 // the exit returns to the world map with the level completed and the Atom's state.
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "blocks/activate_behavior_on_enter.h"
@@ -62,6 +65,33 @@ TEST(Atom, TheRobotTakesItAndItFollowsTheRobot) {
     EXPECT_NEAR(atom->position().y, goal.y, 0.05f);
     EXPECT_NEAR(atom->position().z, goal.z, 0.05f);
 }
+
+// The taken Atom closes followSpeed (4) times the frame time of the way to its follow point each frame;
+// frames of a quarter second or longer put it there, however long they are.
+class AtomFollowFrames : public ::testing::TestWithParam<float> {};
+
+TEST_P(AtomFollowFrames, TheFollowSettlesForAnyFrameLength) {
+    const float dt = GetParam();
+    MechWorld w(kLevel);
+    auto* atom = w.Get<CollectibleBehaviour>("Atom");
+    ASSERT_TRUE(atom);
+    w.Frames(3);
+    ASSERT_TRUE(w.WalkTo(atom->position().x - 0.8f));
+    ASSERT_TRUE(w.RunUntil([&] { return atom->isCollected(); }, 30));
+    const Vec3 start = atom->position();
+    const Vec3 goal = w.Feet() + CollectibleBehaviour::followOffset;
+    w.world().Step(1, dt);
+    const Vec3 expected = start + (goal - start) * std::min(1.f, 4 * dt);
+    EXPECT_NEAR(atom->position().y, expected.y, 0.05f) << "one step";
+    w.world().Step(12, dt);
+    const Vec3 now = atom->position();
+    const Vec3 settled = w.Feet() + CollectibleBehaviour::followOffset;
+    EXPECT_TRUE(std::isfinite(now.x) && std::isfinite(now.y) && std::isfinite(now.z));
+    EXPECT_NEAR(now.x, settled.x, 0.05f);
+    EXPECT_NEAR(now.y, settled.y, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, AtomFollowFrames, ::testing::Values(0.25f, 0.6f, 5.f, 60.f));
 
 TEST(Atom, GoesWhenTheExitNoLongerHoldsItAndFindsARebuiltExit) {
     MechWorld w(kLevel);
