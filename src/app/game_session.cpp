@@ -10,6 +10,7 @@
 #include "grid/map_dump.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
+#include "levels/level_robot_check.h"
 
 namespace pel {
 namespace {
@@ -99,6 +100,10 @@ bool GameSession::LoadScenes(std::string& error) {
         return false;
     }
     if (!LoadOne(common, error) || !LoadOne(level, error)) return false;
+    if (auto problem = LevelRobotProblem(level)) {
+        error = *problem;
+        return false;
+    }
     engine_->SetActiveScene(engine_->GetSceneByPath(level));
     if (GameObject* o = engine_->FindWithTag("LevelManager"))
         if (auto* lm = o->GetComponent<LevelManager>()) lm->currentLevel = SceneReference(level);

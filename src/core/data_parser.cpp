@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace pel {
 
@@ -89,6 +92,8 @@ bool ParseNumber(const std::string& s, double& out) {
 
 // Far deeper than any real content needs.
 constexpr int kMaxValueNesting = 64;
+
+constexpr double kFloatLimit = double(std::numeric_limits<float>::max());
 
 // Tokenizes one physical line, appending to `out`. Returns false with `err` on a bad token.
 bool Tokenize(std::string_view s, int line, std::vector<Token>& out, int& depth, std::string& err) {
@@ -370,7 +375,8 @@ private:
         return true;
     }
 
-    bool Vec3At(const LogicalLine& l, size_t i, Vec3& out, const char* what) {
+    // `limit` bounds every coordinate; beyond a float's range a number would become an infinity.
+    bool Vec3At(const LogicalLine& l, size_t i, Vec3& out, const char* what, double limit) {
         DataValue v;
         if (!ValueAt(l, i, v)) return false;
         if (v.kind != DataValue::Kind::Tuple || v.items.size() < 2 || v.items.size() > 3)
@@ -378,10 +384,29 @@ private:
         float c[3] = {0, 0, 0};
         for (size_t k = 0; k < v.items.size(); ++k) {
             if (v.items[k].kind != DataValue::Kind::Number) return Error(l.line, std::string(what) + " needs numbers");
+            if (!WithinLimit(v.items[k], what, limit)) return false;
             c[k] = float(v.items[k].number);
         }
         out = {c[0], c[1], c[2]};
         return true;
+    }
+
+    bool WithinLimit(const DataValue& n, const char* what, double limit) {
+        if (std::fabs(n.number) <= limit) return true;
+        if (limit < kFloatLimit)
+            return Error(n.line, std::string(what) + " " + Trimmed(n.number) + " lies beyond " + Trimmed(limit) +
+                                     " either way, the farthest a position can be");
+        return Error(n.line, std::string(what) + " " + Trimmed(n.number) + ": number too large");
+    }
+
+    // Whole numbers as they are usually written (3000000000, not 3e+09).
+    static std::string Trimmed(double d) {
+        char buf[40];
+        if (d == std::floor(d) && std::fabs(d) < 1e15)
+            std::snprintf(buf, sizeof buf, "%.0f", d);
+        else
+            std::snprintf(buf, sizeof buf, "%.9g", d);
+        return buf;
     }
 
     bool Line(LogicalLine& l) {
@@ -459,13 +484,13 @@ private:
         }
         if (kw == "at") {
             Vec3 p;
-            if (!Vec3At(l, 1, p, "'at'")) return false;
+            if (!Vec3At(l, 1, p, "'at'", kMaxContentPosition)) return false;
             parent->position = p;
             return true;
         }
         if (kw == "scale") {
             Vec3 p;
-            if (!Vec3At(l, 1, p, "'scale'")) return false;
+            if (!Vec3At(l, 1, p, "'scale'", kFloatLimit)) return false;
             if (l.tokens.size() > 1 && l.tokens[1].Is('(')) {
                 // a 2-D scale keeps z at 1
                 DataValue v;
@@ -479,6 +504,7 @@ private:
             DataValue v;
             if (!ValueAt(l, 1, v)) return false;
             if (v.kind != DataValue::Kind::Number) return Error(l.line, "'rotation' needs a number of degrees");
+            if (!WithinLimit(v, "'rotation'", kFloatLimit)) return false;
             parent->rotation = float(v.number);
             return true;
         }

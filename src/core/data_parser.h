@@ -38,6 +38,10 @@
 
 namespace pel {
 
+// The farthest from the origin an object may be placed (`at`), on every axis. Cells are whole numbers,
+// and positions far beyond any map would overflow the sums and roundings made on them.
+constexpr double kMaxContentPosition = 1'000'000;
+
 struct DataError {
     std::string file;
     int line = 0;

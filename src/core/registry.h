@@ -205,9 +205,23 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Parse(E& out, const DataValue& v, LoadContext& ctx) {
         if (v.kind == DataValue::Kind::Number) {
-            // A number stands for the value itself; its user checks the range it can serve.
+            // A number stands for the value itself. Where the values have names it must be one of them:
+            // code that switches on the value has no case for any other (a Dir of 7 faces nowhere).
             int n;
             if (!codec_detail::ExpectInt(v, ctx, n)) return false;
+            if constexpr (EnumNames<E>::defined) {
+                std::string names;
+                for (auto& [name, e] : EnumNames<E>::Get()) {
+                    if (static_cast<long long>(e) == n) {
+                        out = e;
+                        return true;
+                    }
+                    names += (names.empty() ? "" : ", ") + std::string(name) + " " +
+                             std::to_string(static_cast<long long>(e));
+                }
+                ctx.Error(v.line, std::to_string(n) + " is not one of the values (expected one of: " + names + ")");
+                return false;
+            }
             out = static_cast<E>(n);
             return true;
         }

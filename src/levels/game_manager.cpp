@@ -6,6 +6,7 @@
 #include "core/registry.h"
 #include "core/ui/operations.h"
 #include "levels/level_manager.h"
+#include "levels/level_robot_check.h"
 #include "progress/save_levels.h"
 
 namespace pel {
@@ -40,6 +41,14 @@ Sequence GameManager::LoadFirstLevel() {
         Log::Error("No LevelManager in '" + levelCommonScene.scenePath + "': the first level has no level manager");
     }
     co_await Engine::Get().LoadSceneAsync(startLevel.scenePath);
+    if (auto problem = LevelRobotProblem(startLevel.scenePath)) {
+        // The world map is the way on: its other levels may still be played.
+        Log::Error("The first level cannot be played: " + *problem);
+        Engine::Get().UnloadSceneAsync(startLevel.scenePath);
+        Engine::Get().UnloadSceneAsync(levelCommonScene.scenePath);
+        Engine::Get().LoadSceneAsync(worldMap.scenePath);
+        co_return;
+    }
     Engine::Get().SetActiveScene(Engine::Get().GetSceneByPath(startLevel.scenePath));
 }
 

@@ -4,7 +4,11 @@
 
 namespace pel {
 
-bool FieldCodec<SceneReference>::Parse(SceneReference& out, const DataValue& v, LoadContext& ctx) {
+bool SceneExists(const SceneReference& s) {
+    return Assets::Get().root().empty() || (!s.scenePath.empty() && Assets::Get().FileExists(s.scenePath + ".scene"));
+}
+
+bool ParseSceneReference(SceneReference& out, const DataValue& v, LoadContext& ctx, bool mustExist) {
     std::string path;
     bool none;
     if (!ParseAssetName(v, ctx, "scene:", "scene", path, none)) return false;
@@ -12,13 +16,18 @@ bool FieldCodec<SceneReference>::Parse(SceneReference& out, const DataValue& v, 
         out = {};
         return true;
     }
+    SceneReference ref(std::move(path));
     // A typo here would only show when the game tries to change scenes, so it is caught at load time.
-    if (!Assets::Get().root().empty() && !Assets::Get().FileExists(path + ".scene")) {
-        ctx.Error(v.line, "no scene '" + path + "'");
+    if (mustExist && !SceneExists(ref)) {
+        ctx.Error(v.line, "no scene '" + ref.scenePath + "'");
         return false;
     }
-    out.scenePath = std::move(path);
+    out = std::move(ref);
     return true;
+}
+
+bool FieldCodec<SceneReference>::Parse(SceneReference& out, const DataValue& v, LoadContext& ctx) {
+    return ParseSceneReference(out, v, ctx, true);
 }
 
 }  // namespace pel

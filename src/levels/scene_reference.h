@@ -21,6 +21,12 @@ struct SceneReference {
     bool operator==(const SceneReference&) const = default;
 };
 
+// Reads a scene name. With `mustExist` a scene that is not in the content is an error naming the line;
+// without it the name is taken as it is, for a user that copes with a missing scene itself.
+bool ParseSceneReference(SceneReference& out, const DataValue& v, LoadContext& ctx, bool mustExist);
+// Whether the scene is in the content (always true when no content folder is set).
+bool SceneExists(const SceneReference& s);
+
 template <>
 struct FieldCodec<SceneReference> {
     static bool Parse(SceneReference& out, const DataValue& v, LoadContext& ctx);

@@ -94,7 +94,11 @@ LevelSave SaveLevels::CreateLevelSaveObject(const LevelNode& levelNode) const {
 pel::Save SaveLevels::CreateSaveObject() const {
     pel::Save doc;
     doc.saveTime = LocalDateTimeText();
-    if (selector) doc.worldMapSelectorPosition = selector->position();
+    if (selector) {
+        // The cell it stands on or is moving to, never a point in the middle of a move or a shake.
+        const auto* s = selector->GetComponent<WorldMapSelector>();
+        doc.worldMapSelectorPosition = s ? s->RestingPosition() : selector->position();
+    }
     if (levelNodeInfo)
         for (const auto& node : levelNodeInfo->GetLevelNodes())
             if (node) doc.levels.push_back(CreateLevelSaveObject(*node));

@@ -28,6 +28,10 @@ void TutorialText::OnStart() {
     else tm->text.clear();
 }
 
+// The typing tween is kept after it ends (it may run backwards later), so it would outlive the hint:
+// it goes with the level like everything else the level made.
+void TutorialText::OnDestroy() { textTween.Kill(); }
+
 bool TutorialText::InArea(Vec2 p) const {
     return p.x >= area.x && p.x < area.x + area.width && p.y >= area.y && p.y < area.y + area.height;
 }

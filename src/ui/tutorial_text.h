@@ -47,6 +47,7 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 };
 
 }  // namespace pel

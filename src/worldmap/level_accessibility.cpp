@@ -61,6 +61,10 @@ void LevelAccessibility::UpdateAccessibility() {
     for (LevelNode* c : completed)
         for (const auto& n : GetAdjacentLevelNodes(*c))
             if (n) n->isAccessible = true;
+    // A level whose scene is missing cannot be started. Its saved progress still counts above, so a
+    // level won before its file went missing keeps its neighbours open.
+    for (const auto& n : *nodes)
+        if (n && n->isSceneMissing) n->isAccessible = false;
 }
 
 }  // namespace pel

@@ -3,10 +3,12 @@
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/registry.h"
+#include "core/scene.h"
 #include "core/scene2d/sprite_renderer.h"
 #include "core/scene_builder.h"
 #include "grid/utils.h"
 #include "levels/level_manager.h"
+#include "levels/level_robot_check.h"
 #include "progress/save_levels.h"
 #include "worldmap/level_accessibility.h"
 #include "worldmap/level_node_info.h"
@@ -24,7 +26,20 @@ double LevelNode::transitionStartTime = 0;
 PEL_REGISTER_COMPONENT(LevelNode) {
     type.Field("id", &LevelNode::id);
     type.Field("version", &LevelNode::version);
-    type.Field("scene", &LevelNode::scene);
+    // Read without the usual check that the scene exists: one missing level must not take the whole map
+    // down with it. The node shows itself as unavailable instead (OnCreate).
+    {
+        FieldInfo f;
+        f.name = "scene";
+        f.parse = [](void* obj, const DataValue& v, LoadContext& ctx) {
+            return ParseSceneReference(static_cast<LevelNode*>(obj)->scene, v, ctx, false);
+        };
+        f.dump = [](const void* obj) { return FieldCodec<SceneReference>::Dump(static_cast<const LevelNode*>(obj)->scene); };
+        f.copy = [](void* dst, const void* src, const CloneMap&) {
+            static_cast<LevelNode*>(dst)->scene = static_cast<const LevelNode*>(src)->scene;
+        };
+        type.info().fields.push_back(std::move(f));
+    }
     type.Field("additionalAdjacentLevels", &LevelNode::additionalAdjacentLevels);
     type.Field("adjacentLocks", &LevelNode::adjacentLocks);
     type.Field("spriteInaccessible", &LevelNode::spriteInaccessible);
@@ -49,7 +64,10 @@ PEL_REGISTER_COMPONENT(LevelNode) {
     type.State("pos", [](const LevelNode& n) { return Json::array({n.pos.x, n.pos.y}); });
     type.State("sprite", [](const LevelNode& n) { return n.shownSprite().name; });
     type.State("isTransitionPlaying", [](const LevelNode&) { return LevelNode::isTransitionPlaying; });
+    type.State("isSceneMissing", [](const LevelNode& n) { return n.isSceneMissing; });
 }
+
+const LevelNode* LevelNode::revealOwner_ = nullptr;
 
 void LevelNode::OnCreate() {
     levelName = gameObject()->name();
@@ -57,6 +75,14 @@ void LevelNode::OnCreate() {
     rend = GetComponent<SpriteRenderer>();
     transitionFXData = gameObject()->GetComponentInParent<LevelNodeTransitionFXData>();
     levelNodeInfo = gameObject()->root()->GetComponent<LevelNodeInfo>();
+    isSceneMissing = !SceneExists(scene);
+    if (isSceneMissing) {
+        const Scene* map = gameObject()->scene();
+        Log::Warning((map ? map->path() + ": " : std::string()) + "level '" + levelName + "' (id '" + id + "') " +
+                     (scene.scenePath.empty() ? std::string("names no scene")
+                                              : "names the scene '" + scene.scenePath + "', which does not exist") +
+                     "; it is shown as unavailable and the rest of the map plays on");
+    }
     // From here on the three plain looks are always the right ones for this node.
     if (containsNoCollectible) {
         spriteInaccessible = spriteInaccessibleNoCollectible;
@@ -79,8 +105,18 @@ void LevelNode::OnUpdate() {
     if (Time::time() > transitionStartTime + kTransitionTimeOut) {
         Log::Warning("Level node transitions effects did not finish playing!");
         isTransitionPlaying = false;
+        revealOwner_ = nullptr;
         LevelTransitionFXImmediate();
     }
+}
+
+// The flag that holds every node's refresh belongs to the node whose reveal raised it. Leaving the map
+// in the middle of a reveal ends the reveal with its node, and the flag goes with them: left standing,
+// it would hold the next visit's map still until the time-out.
+void LevelNode::OnDestroy() {
+    if (revealOwner_ != this) return;
+    revealOwner_ = nullptr;
+    isTransitionPlaying = false;
 }
 
 SpriteRef LevelNode::shownSprite() const { return rend ? rend->sprite : SpriteRef{}; }
@@ -166,6 +202,7 @@ Sequence LevelNode::Reveal(bool timed) {
     if (timed) {
         revealRunning_ = true;
         isTransitionPlaying = true;
+        revealOwner_ = this;
     }
     bool isSaveNeeded = false;
     Ref<LockNode> openedLock;
@@ -200,7 +237,8 @@ Sequence LevelNode::Reveal(bool timed) {
         }
     }
     for (const auto& n : adjacent) {
-        if (!n || n->isCompleted || n->accessibilityTransitionPlayed) continue;
+        // A level whose scene is missing cannot be played, so it is not lit up as playable either.
+        if (!n || n->isCompleted || n->accessibilityTransitionPlayed || n->isSceneMissing) continue;
         if (timed) {
             co_await WaitSeconds(kRevealStepSeconds);
             // A reveal that overran has been finished at once meanwhile: this one stays quiet.
@@ -214,8 +252,15 @@ Sequence LevelNode::Reveal(bool timed) {
         isSaveNeeded = true;
     }
     if (isSaveNeeded) SaveProgress();
-    isTransitionPlaying = false;
-    if (!timed) co_return;
+    if (!timed) {
+        isTransitionPlaying = false;
+        co_return;
+    }
+    // A reveal that overran has lost the flag to the time-out; a later reveal may hold it by now.
+    if (revealOwner_ == this) {
+        isTransitionPlaying = false;
+        revealOwner_ = nullptr;
+    }
     revealRunning_ = false;
     co_await NextFrame();
 }
@@ -251,9 +296,12 @@ Sequence LevelNode::LoadScenes() {
     }
     auto level = e.LoadSceneAsync(scene.scenePath);
     co_await level;
-    if (level->failed || common->failed) {
+    std::optional<std::string> robots;
+    if (!level->failed && !common->failed) robots = LevelRobotProblem(scene.scenePath);
+    if (level->failed || common->failed || robots) {
         // Stay on the map rather than strand the player in an empty scene.
-        Log::Error("Level '" + id + "' cannot be started: scene '" + scene.scenePath + "' did not load");
+        Log::Error("Level '" + id + "' cannot be started: " +
+                   (robots ? *robots : "scene '" + scene.scenePath + "' did not load"));
         // A scene that failed still joined the loaded scenes, empty.
         e.UnloadSceneAsync(scene.scenePath);
         e.UnloadSceneAsync(levelCommonScene);

@@ -43,6 +43,8 @@ public:
     bool isCollectibleCollected = false;         // saved
     bool isCompletedTransition = false;          // a completion reveal is pending
     bool isCollectibleCollectedTransition = false;  // an Atom reveal is pending
+    // The level's scene is not in the content: the node cannot be played and is shown as unavailable.
+    bool isSceneMissing = false;
 
     // ---- taken at creation
     Ref<SpriteRenderer> rend;
@@ -75,8 +77,11 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
+    // The node whose timed reveal raised isTransitionPlaying, while it is raised by a reveal.
+    static const LevelNode* revealOwner_;
     void ShowSprite(const SpriteRef& s);
     void ShowCollectible(bool on);
     void SpawnCompletedFX(Vec3 at) const;

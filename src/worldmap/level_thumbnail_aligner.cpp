@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/registry.h"
 #include "core/scene2d/camera.h"
+#include "worldmap/world_map_camera.h"
 
 namespace pel {
 
@@ -15,10 +16,14 @@ PEL_REGISTER_COMPONENT(LevelThumbnailAligner) {
     type.Field("alwaysUpdate", &LevelThumbnailAligner::alwaysUpdate);
 }
 
-void LevelThumbnailAligner::OnStart() {
+Camera* LevelThumbnailAligner::FindCamera() const {
     GameObject* parent = gameObject()->parent();
-    cam = parent ? parent->GetComponent<Camera>() : nullptr;
-    if (!cam) cam = Camera::main();
+    Camera* c = parent ? parent->GetComponent<Camera>() : nullptr;
+    return c ? c : WorldMapCamera(gameObject());
+}
+
+void LevelThumbnailAligner::OnStart() {
+    cam = FindCamera();
     originalPos = position();
     // The viewport's normalised size never equals a pixel size, so the first frame always places.
     if (cam) {
@@ -31,7 +36,12 @@ void LevelThumbnailAligner::OnStart() {
 }
 
 void LevelThumbnailAligner::OnUpdate() {
-    if (!cam) return;
+    // A camera that has gone (the level's, on the way back from a level) gives way to the one now showing.
+    if (!cam) {
+        cam = FindCamera();
+        if (!cam) return;
+        camW = camH = -1;  // placed anew for the new camera
+    }
     const Rect px = cam->pixelRect();
     if (!alwaysUpdate && px.width == camW && px.height == camH) return;
     const Vec3 lowerLeft = cam->ViewportToWorldPoint({0, 0, 0});

@@ -27,6 +27,10 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+
+private:
+    // The camera on the parent, else the main camera of the preview's own scene, else the main camera.
+    Camera* FindCamera() const;
 };
 
 }  // namespace pel

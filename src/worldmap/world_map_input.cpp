@@ -13,6 +13,7 @@
 #include "grid/utils.h"
 #include "progress/settings.h"
 #include "ui/pause_menu.h"
+#include "worldmap/world_map_camera.h"
 #include "worldmap/world_map_selector.h"
 
 namespace pel {
@@ -30,7 +31,7 @@ void WorldMapInput::OnCreate() {
 }
 
 void WorldMapInput::OnStart() {
-    cam = Camera::main();
+    cam = WorldMapCamera(gameObject());
     if (cameraTarget) cameraTarget->SetPosition(position());
 }
 
@@ -38,7 +39,7 @@ void WorldMapInput::OnUpdate() {
     // The open menu has the input. Nothing to read without an input system (a tool running the map).
     if (PauseMenu::GetIsActive() || !InputSystem::Exists() || !selector) return;
     const InputSystem& in = InputSystem::Get();
-    if (!cam) cam = Camera::main();
+    if (!cam) cam = WorldMapCamera(gameObject());
 
     // Pointer button 0 is the left mouse button and a touch alike. With no camera there is no way to
     // tell where the pointer is on the map, so only the stick and keys count.

@@ -17,6 +17,7 @@
 #include "worldmap/lock_node.h"
 #include "worldmap/map_sounds.h"
 #include "worldmap/world_map.h"
+#include "worldmap/world_map_camera.h"
 
 namespace pel {
 
@@ -96,6 +97,7 @@ void WorldMapSelector::MoveTo(Vec3 target) {
     const Vec3 snapped = Utils::SnapToGrid(target, 2);
     if (!InBounds(snapped)) return;
     CompleteTweens(gameObject());
+    moveTarget_ = Vec3{snapped.x, snapped.y, position().z};
     moveTween = TweenPosition(gameObject(), snapped, moveTime).SetEase(Ease::OutCubic).OnComplete([this] {
         OnMoveComplete();
     });
@@ -107,6 +109,7 @@ void WorldMapSelector::MoveTo(Vec3 target) {
 
 std::string WorldMapSelector::Caption() const {
     if (LevelNode* level = selectedLevel.get()) {
+        if (level->isSceneMissing) return level->levelName + "\n(unavailable)";
         if (!level->isAccessible) return level->levelName + "\n(locked)";
         std::string s = level->levelName;
         if (level->isCompleted) s += "\n(completed)";
@@ -118,10 +121,13 @@ std::string WorldMapSelector::Caption() const {
     return "";
 }
 
-void WorldMapSelector::OnMoveComplete() {
-    const Vec2i cell = Utils::SnapToGridInt(position(), 2);
-    selectedLevel = worldMap ? worldMap->GetLevelNodeAt(cell) : nullptr;
-    selectedLock = worldMap ? worldMap->GetLockNodeAt(cell) : nullptr;
+Vec3 WorldMapSelector::RestingPosition() const {
+    if (moveTween.IsPlaying()) return moveTarget_;
+    if (shakeTween_.IsPlaying()) return shakeHome_;  // a shake ends where it began
+    return position();
+}
+
+void WorldMapSelector::ShowSelection() {
     const bool accessible = selectedLevel && selectedLevel->isAccessible;
     if (animator) animator->Play(accessible ? "Selector" : "Selector Red");
 
@@ -129,8 +135,23 @@ void WorldMapSelector::OnMoveComplete() {
     if (!caption.empty() && !texts.empty() && texts[0])
         texts[0]->color = accessible ? accessibleColor : inaccessibleColor;
     SetTexts(caption);
+    shownCaption_ = caption;
+    shownAccessible_ = accessible;
+}
 
-    if (!cam) cam = Camera::main();
+void WorldMapSelector::OnUpdate() {
+    if (moveTween.IsPlaying()) return;  // a move shows its cell when it ends
+    const bool accessible = selectedLevel && selectedLevel->isAccessible;
+    if (accessible != shownAccessible_ || Caption() != shownCaption_) ShowSelection();
+}
+
+void WorldMapSelector::OnMoveComplete() {
+    const Vec2i cell = Utils::SnapToGridInt(position(), 2);
+    selectedLevel = worldMap ? worldMap->GetLevelNodeAt(cell) : nullptr;
+    selectedLock = worldMap ? worldMap->GetLockNodeAt(cell) : nullptr;
+    ShowSelection();
+
+    if (!cam) cam = WorldMapCamera(gameObject());
     if (cam) {
         const float width = boundsMax.x - boundsMin.x;
         const float t = width > 0 ? (position().x - boundsMin.x) / width : 0;
@@ -148,7 +169,8 @@ void WorldMapSelector::SetTexts(const std::string& str) {
 void WorldMapSelector::StartSelected(bool forceStart) {
     if (isStarting) return;
     LevelNode* level = selectedLevel.get();
-    if (level && (level->isAccessible || forceStart)) {
+    // Not even forced: a level whose scene is missing has nothing to load.
+    if (level && !level->isSceneMissing && (level->isAccessible || forceStart)) {
         isStarting = true;
         PlayMapSound("blockLift");
         TweenLocalScale(gameObject(), Vec3{0, 0, 0}, kShrinkTime);
@@ -160,7 +182,8 @@ void WorldMapSelector::StartSelected(bool forceStart) {
     const bool wasMoving = moveTween.IsPlaying();
     CompleteTweens(gameObject());
     if (wasMoving) OnMoveComplete();
-    ShakeLocalPosition(gameObject(), kShakeTime, Vec3{kShakeStrength, kShakeStrength, 0}, 10, 90, false, true);
+    shakeHome_ = position();
+    shakeTween_ = ShakeLocalPosition(gameObject(), kShakeTime, Vec3{kShakeStrength, kShakeStrength, 0}, 10, 90, false, true);
     PlayMapSound("failed");
 }
 

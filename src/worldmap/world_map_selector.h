@@ -57,16 +57,29 @@ public:
 
     // The caption for what stands under the selector (also what OnMoveComplete types).
     std::string Caption() const;
+    // Where the selector is saved: the cell it is moving to, or the one its shake began on, else where
+    // it stands. In the middle of a move or a shake it stands between cells.
+    Vec3 RestingPosition() const;
     // Puts the selector back inside its bounds if a loaded position left it outside.
     void KeepWithinBounds();
     // A level start that could not go ahead: the selector comes back and takes requests again.
     static void CancelStart();
 
     void OnStart() override;
+    void OnUpdate() override;
 
 private:
     bool InBounds(Vec3 p) const;
+    // The look and caption for the selected node as it is now.
+    void ShowSelection();
     bool boundsReady_ = false;
+    Vec3 moveTarget_;
+    Tween shakeTween_;  // the refusal's shake, and where it began
+    Vec3 shakeHome_;
+    // What ShowSelection last showed: a node's state can change under a selector standing still (the
+    // result of the level just won arrives after the map has started, a reveal lights a node up).
+    std::string shownCaption_;
+    bool shownAccessible_ = false;
 };
 
 }  // namespace pel

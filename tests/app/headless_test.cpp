@@ -110,6 +110,20 @@ TEST_F(HeadlessTest, ATypoInALevelNamesItsFileAndLine) {
     EXPECT_NE(r.err.find("LevelStartPositon"), std::string::npos) << r.err;
 }
 
+// The robot comes with the level-common scene: a level that brings its own plays with two.
+TEST_F(HeadlessTest, ALevelWithARobotOfItsOwnIsRefused) {
+    fs::path assets = dir / "assets";
+    fs::copy(PELLIMOR_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "levels/two-robots.scene") << "object \"Level Start\"\n"
+                                                        "  at (0, -5)\n"
+                                                        "  component LevelStartPosition\n"
+                                                        "instance templates/player as \"Second Robot\"\n";
+    BinaryRun r = Run({"--headless", "--assets", assets.string(), "--data-dir", (dir / "data").string(), "--level",
+                       "levels/two-robots"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("level 'levels/two-robots' is refused: it plays with 2 robots"), std::string::npos) << r.err;
+}
+
 TEST_F(HeadlessTest, TheTestLevelFillsTheMap) {
     Json d = RunAndDump({"--level", "levels/test-level", "--frames", "3"});
     EXPECT_EQ(d["frame"], 3);

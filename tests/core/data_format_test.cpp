@@ -8,6 +8,7 @@
 #include "core/dump.h"
 #include "core/registry.h"
 #include "core/scene_builder.h"
+#include "grid/dir.h"
 #include "support/test_world.h"
 
 namespace pel {
@@ -32,6 +33,7 @@ struct Sample : Component {
     Vec2i cell;
     Color tint;
     Flavour flavour = Flavour::Plain;
+    Dir facing = Dir::Up;
     std::vector<int> numbers;
     std::vector<Entry> entries;
     Ref<GameObject> other;
@@ -56,6 +58,7 @@ PEL_REGISTER_COMPONENT(Sample) {
     type.Field("cell", &Sample::cell);
     type.Field("tint", &Sample::tint);
     type.Field("flavour", &Sample::flavour);
+    type.Field("facing", &Sample::facing);
     type.Field("numbers", &Sample::numbers);
     type.Field("entries", &Sample::entries);
     type.Field("other", &Sample::other);
@@ -178,7 +181,26 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"object A\n  component Sample\n    speed = 1e300\n", "main.scene:3: number too large"},
         ErrorCase{"object A\n  component Sample\n    offset = (0, -1e39)\n", "main.scene:3: number too large"},
         ErrorCase{"object A\n  component Sample\n    flavour = 1e300\n", "main.scene:3: expected a whole number"},
+        ErrorCase{"object A\n  component Sample\n    flavour = 2\n",
+                  "main.scene:3: 2 is not one of the values (expected one of: Plain 0, Sour 1)"},
+        ErrorCase{"object A\n  component Sample\n    flavour = -1\n", "main.scene:3: -1 is not one of the values"},
+        ErrorCase{"object A\n  component Sample\n    facing = 4\n",
+                  "main.scene:3: 4 is not one of the values (expected one of: Up 0, Right 1, Down 2, Left 3)"},
+        ErrorCase{"object A\n  at (3e9, -2)\n",
+                  "main.scene:2: 'at' 3000000000 lies beyond 1000000 either way, the farthest a position can be"},
+        ErrorCase{"object A\n  at (0, -1000000.5)\n", "main.scene:2: 'at' -1000000.5 lies beyond 1000000"},
+        ErrorCase{"object A\n  at (0, 0, 3.4e39)\n", "main.scene:2: 'at' 3.4e+39 lies beyond 1000000"},
+        ErrorCase{"object A\n  scale (1, 3.4e39)\n", "main.scene:2: 'scale' 3.4e+39: number too large"},
+        ErrorCase{"object A\n  rotation -1e40\n", "main.scene:2: 'rotation' -1e+40: number too large"},
         ErrorCase{DeeplyNestedList(), "main.scene:3: lists, records and tuples nest more than 64 deep"}));
+
+TEST_F(DataFormatTest, AnEnumerationMayBeGivenByTheNumberOfOneOfItsValues) {
+    world.WriteAsset("main.scene", "object A\n  component Sample\n    facing = 2\n    flavour = 1\n");
+    ASSERT_NE(world.engine().LoadSceneNow("main"), nullptr);
+    auto* c = world.engine().FindByName("A")->GetComponent<Sample>();
+    EXPECT_EQ(c->facing, Dir::Down);
+    EXPECT_EQ(c->flavour, Flavour::Sour);
+}
 
 TEST_F(DataFormatTest, TemplateInstanceWithOverridesAndOwnReferences) {
     world.WriteAsset("main.scene",

@@ -59,6 +59,36 @@ TEST_F(LevelFlowTest, AFirstRunGoesStraightIntoTheStartLevel) {
     EXPECT_EQ(save["levels"][0]["isCompleted"], true);
 }
 
+// The robot is the level-common scene's. A first level that brings another, or content that leaves
+// none, is not played: the boot goes on to the world map with one message naming the level.
+TEST_F(LevelFlowTest, AFirstLevelWithTwoRobotsOrNoneIsRefusedForTheWorldMap) {
+    const struct {
+        const char* name;
+        const char* extraInLevel;
+        bool removeCommonRobot;
+        const char* message;
+    } cases[] = {
+        {"a robot of its own", "object \"Second Robot\"\n  tag Player\n", false,
+         "level 'levels/one' is refused: it plays with 2 robots (objects tagged \"Player\")"},
+        {"no robot", "", true, "level 'levels/one' is refused: it plays with no robot (no object tagged \"Player\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        world->WriteAsset(kLevel + std::string(".scene"),
+                          std::string("object Start\n  at (4, -3)\n  component LevelStartPosition\n") + c.extraInLevel);
+        if (c.removeCommonRobot)
+            world->WriteAsset(kCommon + std::string(".scene"),
+                              "object \"Level Manager\"\n  tag LevelManager\n  component LevelManager\n"
+                              "    worldMap = scene:scenes/world-map\n    levelCommon = scene:scenes/level-common\n");
+        ASSERT_NE(engine().LoadSceneNow(kBoot), nullptr);
+        ASSERT_TRUE(world->StepUntil([&] { return Loaded(kWorldMap) && !Loaded(kCommon) && !Loaded(kLevel); }, 60))
+            << testing::PrintToString(ScenePaths());
+        EXPECT_EQ(ScenePaths(), (std::vector<std::string>{kBoot, kWorldMap}));
+        EXPECT_EQ(world->CountLog(c.message), 1);
+    }
+}
+
 TEST_F(LevelFlowTest, WithASaveFileTheBootOpensTheWorldMapOnly) {
     ASSERT_TRUE(Storage::WriteAllText(SaveLevels::GetSavePath(1), R"({"levels": []})"));
     ASSERT_NE(engine().LoadSceneNow(kBoot), nullptr);

@@ -9,6 +9,8 @@
 #include "core/engine.h"
 #include "core/input/input_system.h"
 #include "core/scene2d/text_label.h"
+#include "core/tween/scene_tweens.h"
+#include "core/tween/tween_manager.h"
 #include "support/test_world.h"
 #include "ui/tutorial_text.h"
 
@@ -216,6 +218,38 @@ TEST_F(TutorialTextTest, ARobotThatArrivesLaterIsStillFound) {
     robot->SetActive(true);
     Run(0.2f);
     EXPECT_TRUE(hint->isVisible);
+}
+
+// A restart reloads the level while the robot, in its own scene, stays. The shown hint's typing tween
+// is kept after it ends, and it must go with its level: otherwise every restart leaves one more tween
+// that every later frame walks.
+TEST_F(TutorialTextTest, ARestartLeavesNoTweenOfTheOldHintBehind) {
+    world->WriteProject(R"(["levels/robot", "levels/hint"])");
+    world->WriteAsset("levels/robot.scene", "object Robot\n  tag Player\n");
+    world->WriteAsset("levels/hint.scene", R"(object Hint
+  component TextLabel
+  component TutorialText
+    text = "Walk"
+    keyboardText = "with the arrow keys"
+    area = (-4, -2, 8, 4)
+    delay = 0
+)");
+    Engine& e = world->engine();
+    e.UnloadSceneAsync("levels/hint");
+    Frame();
+    ASSERT_NE(e.LoadSceneNow("levels/robot"), nullptr);
+    int afterFirst = -1;
+    for (int restart = 0; restart < 20; ++restart) {
+        ASSERT_NE(e.LoadSceneNow("levels/hint"), nullptr);
+        Run(0.5f);
+        ASSERT_EQ(e.FindByName("Hint")->GetComponent<TextLabel>()->text, "Walk\nwith the arrow keys");
+        if (restart == 0) afterFirst = Tweens().ActiveCount();
+        e.UnloadSceneAsync("levels/hint");
+        Frame();
+        Frame();
+    }
+    EXPECT_EQ(afterFirst, 1) << "the shown hint's typing";
+    EXPECT_EQ(Tweens().ActiveCount(), 0) << "no hint's tween outlives its level";
 }
 
 }  // namespace

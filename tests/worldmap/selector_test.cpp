@@ -4,6 +4,7 @@
 
 #include "camera/parallax_follow.h"
 #include "core/scene2d/camera.h"
+#include "core/storage.h"
 #include "core/ui/canvas.h"
 #include "core/ui/rect_transform.h"
 #include "core/ui/ui_image.h"
@@ -171,6 +172,60 @@ TEST_F(SelectorTest, UseOnAnythingButAPlayableLevelShakesAndFails) {
         EXPECT_EQ(sel()->position(), home) << "a shake ends where it began";
     }
     EXPECT_FALSE(SaveLevels::SaveFileExists());
+}
+
+// The save keeps the selector's cell. In the middle of a move or a shake it stands between cells, and
+// such a point would come back on the next visit as a position off the grid.
+TEST_F(SelectorTest, ASaveDuringAMoveOrAShakeKeepsTheCell) {
+    sel()->Move({1, 0});
+    Frame();
+    ASSERT_GT(sel()->position().x, 0);
+    ASSERT_LT(sel()->position().x, 2);
+    EXPECT_EQ(Saver()->CreateSaveObject().worldMapSelectorPosition, (Vec3{2, 0, 0})) << "the cell it is heading for";
+    Frame(8);
+    ASSERT_EQ(sel()->position(), (Vec3{2, 0, 0}));
+
+    sel()->StartSelected(false);  // B is shut: a shake
+    for (int i = 0; i < 8 && sel()->position() == Vec3{2, 0, 0}; ++i) Frame();
+    ASSERT_NE(sel()->position(), (Vec3{2, 0, 0})) << "shaking";
+    ASSERT_TRUE(Saver()->Save());
+    std::string text, error;
+    Json doc;
+    ASSERT_TRUE(Storage::ReadAllText(SaveLevels::GetSavePath(1), text));
+    ASSERT_TRUE(ParseJson(text, doc, error)) << error;
+    EXPECT_EQ(doc["worldMapSelectorPosition"], Json::parse(R"({"x": 2.0, "y": 0.0, "z": 0.0})"));
+
+    // The next visit puts it back on that cell without a word.
+    Frame(10);
+    SaveLevels::ForgetLatestSave();
+    engine().UnloadSceneAsync("scenes/world-map");
+    Frame(2);
+    Open();
+    EXPECT_EQ(Selector()->position(), (Vec3{2, 0, 0}));
+    EXPECT_FALSE(world->LogContains("stood outside the map"));
+}
+
+// What stands under a selector that does not move can change: the result of the level just won comes
+// in after the map has started, a reveal lights up the node, a lock opens.
+TEST_F(SelectorTest, TheCaptionFollowsChangesToTheNodeUnderASelectorStandingStill) {
+    ASSERT_EQ(CaptionText(), "A\nLevel contains Atom!");
+    Node("a")->isCompleted = true;
+    Node("a")->isCollectibleCollected = true;
+    Frame();
+    EXPECT_EQ(CaptionText(), "A\n(completed)");
+
+    StandOn({2, 0});
+    ASSERT_EQ(CaptionText(), "B\n(locked)");
+    Node("b")->isAccessible = true;
+    Frame();
+    EXPECT_EQ(CaptionText(), "B\nLevel contains Atom!");
+    EXPECT_EQ(engine().FindByName("Caption")->GetComponent<TextLabel>()->color, (Color{1, 1, 1, 1}));
+
+    StandOn({6, 0});
+    ASSERT_EQ(CaptionText(), "Removed when you\nhave 3 Atoms.");
+    Lock("L")->isOpen = true;
+    Frame();
+    EXPECT_EQ(CaptionText(), std::string(44, ' ')) << "an open lock has no caption";
 }
 
 TEST_F(SelectorTest, UseDuringAMoveFinishesItAndSelectsTheNewCell) {

@@ -9,6 +9,7 @@
 
 #include "core/input/input_system.h"
 #include "core/render/pixel_art_sheet.h"
+#include "core/scene2d/camera.h"
 #include "core/scene2d/animation_controller.h"
 #include "core/scene2d/sprite_renderer.h"
 #include "core/scene_builder.h"
@@ -339,6 +340,31 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
     EXPECT_EQ(lm->GetId(), std::optional<std::string>("01-walk"));
     EXPECT_EQ(lm->GetLevelName(), std::optional<std::string>("First Steps"));
     for (auto& m : Log::History()) EXPECT_NE(m.type, LogType::Error) << m.text;
+    ResetStatics();
+}
+
+// Back from a level won with its Atom: the caption tells the new state of the level under the selector,
+// and the preview stays in the map's view, though the level's camera was still loaded for the map's
+// first frames.
+TEST(ShippedGame, BackFromAWonLevelTheCaptionAndThePreviewShowTheMapAsItIsNow) {
+    ResetStatics();
+    InputSystem input;
+    test::TestWorld world(true);
+    Engine& e = world.engine();
+    auto loaded = [&](const char* path) { return e.GetSceneByPath(path) != nullptr; };
+    ASSERT_NE(e.LoadSceneNow("scenes/boot"), nullptr);
+    ASSERT_TRUE(world.StepUntil([&] { return loaded("levels/01-walk"); }, 30));
+    world.Step(3);
+    e.FindWithTag("LevelManager")->GetComponent<LevelManager>()->ReturnToWorldMap(true, true);
+    ASSERT_TRUE(world.StepUntil([&] { return !loaded("scenes/level-common"); }, 300));
+    ASSERT_TRUE(world.StepUntil([] { return !LevelNode::isTransitionPlaying; }, 400));
+    world.Step(120);
+
+    EXPECT_EQ(e.FindByName("Caption")->GetComponent<TextLabel>()->text, "First Steps\n(completed)");
+    Camera* cam = e.FindByName("World Map Camera")->GetComponent<Camera>();
+    const Vec3 preview = e.FindByName("Level Preview")->position();
+    EXPECT_NEAR(preview.x, cam->ViewportToWorldPoint({1, 0, 0}).x - 12, 0.01) << "anchored at the view's right";
+    EXPECT_NEAR(preview.y, cam->ViewportToWorldPoint({0, 0, 0}).y + 0.75, 0.01) << "and at its bottom";
     ResetStatics();
 }
 

@@ -110,6 +110,29 @@ TEST_F(TransitionTest, AFirstWinWithItsAtomRevealsStepByStepAndSavesOnce) {
     EXPECT_TRUE(Node("m2")->accessibilityTransitionPlayed);
 }
 
+// The reveal ends with its node when the map is left in the middle of it (a level started, the game
+// quit to the map's scene going), and the flag that holds every node still goes with it: the next visit
+// refreshes at once instead of waiting for the time-out and finishing a reveal on some other node.
+TEST_F(TransitionTest, LeavingTheMapDuringARevealLetsTheNextVisitRefreshAtOnce) {
+    OpenWith(NodeText("N", "n", {0, 0}) + NodeText("M1", "m1", {2, 0}) + NodeText("M2", "m2", {0, 2}));
+    Win("n", true);
+    Frame(20);
+    ASSERT_TRUE(LevelNode::isTransitionPlaying);
+    engine().UnloadSceneAsync("scenes/world-map");
+    Frame(2);
+    ASSERT_EQ(engine().GetSceneByPath("scenes/world-map"), nullptr);
+    EXPECT_FALSE(LevelNode::isTransitionPlaying);
+
+    Open();
+    heard.clear();
+    Node("m1")->isCompleted = true;  // a change the nodes show on their next refresh
+    Frame();
+    EXPECT_EQ(Sprite("M1"), "n/done");
+    Frame(8 * 16);
+    EXPECT_FALSE(world->LogContains("did not finish playing"));
+    EXPECT_TRUE(heard.empty()) << "no reveal finished late";
+}
+
 TEST_F(TransitionTest, ReplayingALevelForItsAtomRevealsOnlyTheAtomAndNewNeighbours) {
     OpenWith(NodeText("N", "n", {0, 0}, "      isCompleted = true\n") +
              NodeText("M1", "m1", {2, 0}, "      accessibilityTransitionPlayed = true\n") + NodeText("M2", "m2", {0, 2}));

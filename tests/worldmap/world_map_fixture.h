@@ -81,7 +81,8 @@ protected:
         world->WriteAsset("fx/spark.template", "object Spark\n");
         world->WriteAsset("scenes/level-common.scene",
                           "object \"Level Manager\"\n  tag LevelManager\n  component LevelManager\n"
-                          "    worldMap = scene:scenes/world-map\n    levelCommon = scene:scenes/level-common\n");
+                          "    worldMap = scene:scenes/world-map\n    levelCommon = scene:scenes/level-common\n"
+                          "object Robot\n  tag Player\n");
     }
     void TearDown() override {
         SetMapSoundListener(nullptr);

@@ -56,8 +56,9 @@ bool InputScript::Parse(std::string_view text, const std::string& fileName, Inpu
 
         int64_t frame = 0;
         auto [end, ec] = std::from_chars(frameText.data(), frameText.data() + frameText.size(), frame);
-        if (ec == std::errc::result_out_of_range) {
-            error(lineNo, "frame " + Quote(frameText) + " is too large");
+        if (ec == std::errc::result_out_of_range || (ec == std::errc() && frame > kMaxFrame)) {
+            error(lineNo, "frame " + Quote(frameText) + " is too large (the last frame a script can name is " +
+                              FrameText(kMaxFrame) + ")");
             continue;
         }
         if (ec != std::errc() || end != frameText.data() + frameText.size() || frame < 0 ||

@@ -7,7 +7,7 @@
 //   52  Use               # a press: down on frame 52, up on frame 53
 //   60  Open Menu
 //
-// FRAME is a whole frame number (0 or more), ACTION one of "Horizontal", "Vertical", "Use", "Undo",
+// FRAME is a whole frame number (0 to kMaxFrame), ACTION one of "Horizontal", "Vertical", "Use", "Undo",
 // "Restart", "Quit", "Open Menu". Axes take a VALUE in -1..1; buttons take 0 or 1, or a bare press.
 // "#" starts a comment anywhere; blank lines are fine.
 //
@@ -38,6 +38,10 @@ struct InputScriptError {
 
 class InputScript {
 public:
+    // The last frame a line may name: about 500 years at 60 frames a second, and far enough below the
+    // top of int64_t that the frames around a press can be worked out without overflowing.
+    static constexpr int64_t kMaxFrame = 1'000'000'000'000;
+
     // On any error `out` is left empty and every error found is in `errors`, in line order.
     static bool Parse(std::string_view text, const std::string& fileName, InputScript& out,
                       std::vector<InputScriptError>& errors);

@@ -165,11 +165,14 @@ void TweenNode::GotoTotal(double t, bool fire) {
 }
 
 void TweenNode::Step(float dt) {
-    if (killed_ || !playing_ || parent_) return;
+    if (killed_ || parent_) return;
+    // Checked before the pause: a kept tween (auto-kill off) that has finished or been paused would
+    // otherwise outlive its target for good, and the manager would walk it every frame from then on.
     if (LifeExpired()) {
         KillSilently();
         return;
     }
+    if (!playing_) return;
     double d = double(dt) * double(timeScale);
     if (!(d >= 0.0)) d = 0.0;
     if (!backwards_) {

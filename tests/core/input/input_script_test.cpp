@@ -76,7 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"-3 Use\n", 1, "frame '-3' is not a whole number of 0 or more"},
         BadLine{"x Use\n", 1, "frame 'x' is not a whole number of 0 or more"},
         BadLine{"2.5 Use\n", 1, "frame '2.5' is not a whole number of 0 or more"},
-        BadLine{"99999999999999999999 Use\n", 1, "frame '99999999999999999999' is too large"},
+        BadLine{"99999999999999999999 Use\n", 1,
+                "frame '99999999999999999999' is too large (the last frame a script can name is 1000000000000)"},
+        // The frames around a press on the last int64_t frame would overflow.
+        BadLine{"9223372036854775807 Use\n", 1,
+                "frame '9223372036854775807' is too large (the last frame a script can name is 1000000000000)"},
+        BadLine{"1000000000001 Horizontal=1\n", 1,
+                "frame '1000000000001' is too large (the last frame a script can name is 1000000000000)"},
         BadLine{"4\n", 1, "frame 4 names no action"},
         BadLine{"4   # only a comment\n", 1, "frame 4 names no action"},
         BadLine{"1 Horizontal=left\n", 1, "value 'left' of 'Horizontal' is not a number"},
@@ -98,6 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"5 Use\n6 Use=1\n", 1,
                 "'Use' is pressed on frame 5 and held from the next frame by line 2: a press needs the button up "
                 "on the frame after it"}));
+
+TEST(InputScriptParse, APressOnTheLastFrameAScriptCanNameIsSeenThere) {
+    InputScript s;
+    std::vector<InputScriptError> errors;
+    ASSERT_TRUE(InputScript::Parse("1000000000000 Use\n", "input.txt", s, errors));
+    EXPECT_EQ(s.ValueAt(Action::Use, InputScript::kMaxFrame), 1.f);
+    EXPECT_EQ(s.ValueAt(Action::Use, InputScript::kMaxFrame - 1), 0.f);
+    EXPECT_EQ(s.lastFrame(), InputScript::kMaxFrame);
+}
 
 TEST(InputScriptParse, ReportsEveryErrorInLineOrder) {
     InputScript s;

@@ -341,6 +341,33 @@ TEST_F(TweenBasics, ExpiredLifetimeKillsSilently) {
     EXPECT_FALSE(read);
 }
 
+// A tween that is kept when it ends, or paused, no longer touches its target; it still goes when its
+// owner goes, or every such tween of a level reloaded many times would be walked each frame for good.
+TEST_F(TweenBasics, ExpiredLifetimeKillsKeptAndPausedTweensToo) {
+    const struct {
+        const char* name;
+        void (*park)(Tween&, TweenManager&);
+    } cases[] = {
+        {"kept after completing", [](Tween& t, TweenManager& mgr) { mgr.Advance(2); (void)t; }},
+        {"paused halfway", [](Tween& t, TweenManager& mgr) { mgr.Advance(0.5f); t.Pause(); }},
+        {"paused before starting", [](Tween& t, TweenManager&) { t.Pause(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto owner = std::make_shared<int>(0);
+        int kills = 0;
+        Tween t = XTo(10, 1).SetTarget(&x, owner).SetAutoKill(false).OnKill([&] { ++kills; });
+        c.park(t, m);
+        m.Advance(0.1f);
+        ASSERT_EQ(m.ActiveCount(), 1) << "kept while its owner lives";
+        owner.reset();
+        m.Advance(0.1f);
+        EXPECT_EQ(m.ActiveCount(), 0);
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_EQ(kills, 0) << "killed silently: the owner is gone";
+    }
+}
+
 TEST_F(TweenBasics, OwnerDestroyedByItsOwnUpdateStopsBeforeTheNextTouch) {
     auto owner = std::make_shared<int>(0);
     int writes = 0, completions = 0;
