@@ -45,6 +45,9 @@ bool GameSession::Start(std::string& error) {
         error = "cannot create the data directory " + Storage::dataDirectory();
         return false;
     }
+    // Writes killed half-way (a crash, a power cut) leave their temporary files behind.
+    for (const std::string& name : Storage::RemoveLeftoverTempFiles(Storage::dataDirectory()))
+        Log::Info("Removed " + name + ", left in " + Storage::dataDirectory() + " by an interrupted write");
     engine_->random().Seed(options_.seed);
     // The shipped keys and buttons, with the player's own remaps over them.
     input_->LoadBindings(DefaultBindingsPath(Assets::Get().root()), Storage::dataDirectory());

@@ -24,7 +24,8 @@ int RunHeadless(const AppOptions& options) {
     for (int64_t i = 0; i < options.frames && !Application::isQuitRequested(); ++i) session.StepFrame(options.dt);
     if (options.dumpFile) {
         std::string writeError;
-        if (!Storage::WriteAllText(*options.dumpFile, DumpJson(session.Dump()) + "\n", &writeError)) {
+        // A FIFO or /dev/stdout is written to as it is, not replaced by a file of the same name.
+        if (!Storage::WriteOutput(*options.dumpFile, DumpJson(session.Dump()) + "\n", &writeError)) {
             std::fprintf(stderr, "pellimor: cannot write the dump %s: %s\n", options.dumpFile->c_str(),
                          writeError.c_str());
             return 1;

@@ -114,10 +114,12 @@ bool SaveFromJson(const Json& j, Save& out, std::string& error) {
     return true;
 }
 
-bool SaveFromText(std::string_view text, Save& out, std::string& error) {
+bool SaveFromText(std::string_view text, Save& out, std::string& error, std::string_view file) {
     Json j;
-    if (!ParseJson(text, j, error)) return false;
-    return SaveFromJson(j, out, error);
+    if (!ParseJson(text, j, error, 64, file)) return false;
+    if (SaveFromJson(j, out, error)) return true;
+    if (!file.empty()) error = std::string(file) + ": " + error;
+    return false;
 }
 
 }  // namespace pel

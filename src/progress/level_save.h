@@ -55,7 +55,8 @@ std::string SaveToText(const Save& save);
 // Reads a parsed document. False, with the reason naming the member, when it is not a save document;
 // `out` is then left unchanged.
 bool SaveFromJson(const Json& j, Save& out, std::string& error);
-// Parses and reads text (empty text, broken JSON, nesting too deep and invalid UTF-8 all fail).
-bool SaveFromText(std::string_view text, Save& out, std::string& error);
+// Parses and reads text (empty text, broken JSON, nesting too deep and invalid UTF-8 all fail). The
+// error begins with `file` when one is given, and names the line and column of broken JSON.
+bool SaveFromText(std::string_view text, Save& out, std::string& error, std::string_view file = {});
 
 }  // namespace pel

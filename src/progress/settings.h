@@ -9,10 +9,16 @@
 // A settings file that cannot be parsed is copied aside to "settings.json.corrupt", one that cannot be
 // read at all is moved there, each with one warning until the file reads well again; reads then give
 // the defaults, and the next SetInt starts a fresh file. Something other than a file under that name (a
-// folder) is reported and left alone: reads give the defaults and writes fail with an error.
+// folder, a FIFO) or a file far larger than any settings (over 16 MiB) is reported and left alone: reads
+// give the defaults and writes fail with an error.
+//
+// One bad value costs only its own setting: a value beyond its slider's ends or a toggle's 0/1 is read
+// as the nearer end, a float as the nearest whole number, and a value that is no number as the key's
+// default, each with one warning naming the line; the other settings keep their values.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/json.h"
@@ -27,6 +33,12 @@ struct KeyInt {
 
 struct SettingsSaveObject {
     std::vector<KeyInt> settingsInt;
+};
+
+// The values a key's control can take; a stored value beyond them is read as the nearer end.
+struct SettingRange {
+    const char* key;
+    int32_t minValue, maxValue;
 };
 
 // A key in use and the default its readers pass.
@@ -81,8 +93,14 @@ public:
 
     // The JSON form, for tests and tools.
     static Json ToJson(const SettingsSaveObject& data);
-    // Reads a document; false with a reason when its shape is wrong. Unknown members are ignored.
-    static bool FromJson(const Json& j, SettingsSaveObject& out, std::string& error);
+    // Reads a document; false with a reason when its shape is wrong. Unknown members are ignored. An entry
+    // that is wrong on its own (no text key, a value that is no number, a value beyond its key's range or
+    // not whole) costs only that setting: it is dropped or read as the nearest valid value, and `notes`
+    // says so, with the entry's line and column when `text` (the file's text) is given.
+    static bool FromJson(const Json& j, SettingsSaveObject& out, std::string& error,
+                         std::vector<std::string>* notes = nullptr, std::string_view text = {});
+    // The range of a key whose control bounds it; none for keys of any value ("DebugMode", unknown keys).
+    static const SettingRange* RangeOf(const std::string& key);
 
 private:
     // The parsed file, none when it is missing or unusable (reported and kept aside).

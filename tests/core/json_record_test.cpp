@@ -93,4 +93,47 @@ TEST(JsonRecord, AFailedRecordReadLeavesTheRecordAsItWas) {
 }
 
 }  // namespace
+// A broken file is described in the game's words with its line and column; the library's own exception
+// text, raw bytes and invisible marks never reach the message.
+TEST(JsonRecord, ParseErrorsNameTheLineAndColumnInPlainWords) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* error;
+    } rows[] = {
+        {"a stray comma", "{\n  \"a\": 1,\n}", "save1.json:3:1: unexpected '}'"},
+        {"cut short", "{\"a\": [1, 2", "save1.json:1:12: the text ends before the document is complete"},
+        {"a word", "{\"a\": yes}", "save1.json:1:7: unexpected 'y'"},
+        {"binary bytes", "\x89PNG\r\n", "save1.json:1:1: byte \\x89 is not UTF-8 text"},
+        {"a control byte", "{\"a\": \x01}", "save1.json:1:7: unexpected control character \\x01"},
+        {"a line break in a text", "{\"a\": \"one\ntwo\"}", "save1.json:1:11: control character \\x0A inside quoted text must be written as an escape"},
+        {"a byte-order mark in the middle", "\xEF\xBB\xBF{\"a\": \xEF\xBB\xBF" "1}",
+         "save1.json:1:7: an invisible byte-order mark (\\uFEFF) stands where it does not belong"},
+        {"a character past the end", "{} \xC3\xA9", "save1.json:1:4: unexpected '\xC3\xA9'"},
+        {"too deep", "{\"a\":\n [[[[[[[[[[]]]]]]]]]]}", "save1.json:2:9: nesting deeper than 8 levels"},
+        {"empty", "  \n", "save1.json: the file is empty"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Json j;
+        std::string error;
+        EXPECT_FALSE(ParseJson(row.text, j, error, 8, "save1.json"));
+        EXPECT_EQ(error, row.error);
+    }
+    Json j;
+    std::string error;
+    EXPECT_TRUE(ParseJson("\xEF\xBB\xBF{\"a\": 1}", j, error)) << "a byte-order mark at the start is fine: " << error;
+    EXPECT_FALSE(ParseJson("{", j, error));
+    EXPECT_EQ(error, "line 1, column 2: the text ends before the document is complete") << "without a file name";
+}
+
+TEST(JsonRecord, TextFromAFileIsMadePrintableForMessages) {
+    EXPECT_EQ(PrintableText("walkSpeed"), "walkSpeed");
+    EXPECT_EQ(PrintableText("\xEF\xBB\xBFzoom"), "\\uFEFFzoom");
+    EXPECT_EQ(PrintableText("a\x1b[31mred\n"), "a\\x1B[31mred\\x0A");
+    EXPECT_EQ(PrintableText("bad \xff\xc3 end"), "bad \\xFF\\xC3 end");
+    EXPECT_EQ(PrintableText("caf\xC3\xA9 \xE2\x80\x8B"), "caf\xC3\xA9 \\u200B");
+    EXPECT_EQ(PrintableText(std::string(100, 'x'), 10), std::string(10, 'x') + "...");
+}
+
 }  // namespace pel

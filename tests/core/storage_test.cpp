@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "core/storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include "support/temp_dir.h"
 
 namespace pel {
@@ -162,6 +166,110 @@ TEST_F(StorageTest, FailuresAreReportedAndLeaveTheOldFile) {
     EXPECT_FALSE(Storage::ReadAllText(At("a-folder"), text)) << "a folder is not a file of empty text";
     EXPECT_FALSE(Storage::Exists(At("a-folder")));
     EXPECT_FALSE(Storage::AppendText(At("plain-file/log"), "x"));
+}
+
+// Reads take regular files of a sane size only, and never wait: a FIFO with no writer would otherwise
+// stop the game for good, and /dev/zero would fill the memory.
+TEST_F(StorageTest, OnlyRegularFilesOfASaneSizeAreRead) {
+    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0644), 0);
+    fs::create_directories(dir / "folder");
+    test::WriteText(dir / "huge", std::string(Storage::kMaxFileBytes + 1, 'x'));
+    test::WriteText(dir / "small", "fits");
+    fs::create_symlink("small", dir / "link-to-small");
+    const struct {
+        std::string path;
+        Storage::Read kind;
+        const char* reason;
+    } rows[] = {
+        {At("fifo"), Storage::Read::NotAFile, "it is a FIFO, not a file"},
+        {"/dev/zero", Storage::Read::NotAFile, "it is a device, not a file"},
+        {At("folder"), Storage::Read::NotAFile, "it is a folder"},
+        {At("huge"), Storage::Read::TooLarge, "it is 16777217 bytes long, more than the 16777216 bytes a game file can be"},
+        {At("missing"), Storage::Read::Missing, ""},
+        {At("small/below"), Storage::Read::Missing, ""},
+        {At("link-to-small"), Storage::Read::Ok, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        std::string text = "untouched", reason;
+        EXPECT_EQ(Storage::ReadFile(row.path, text, &reason), row.kind);
+        EXPECT_EQ(reason, row.reason);
+        EXPECT_EQ(text, row.kind == Storage::Read::Ok ? "fits" : "untouched");
+        std::string probed;
+        EXPECT_EQ(Storage::Probe(row.path, &probed), row.kind);
+        EXPECT_EQ(probed, row.reason);
+    }
+    std::string error;
+    EXPECT_FALSE(Storage::Copy(At("huge"), At("copy"), &error));
+    EXPECT_NE(error.find("bytes long"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(At("copy"))) << "a huge file is not copied";
+    EXPECT_FALSE(Storage::AppendText(At("fifo"), "x", &error)) << "no reader: refused, not waited on";
+}
+
+TEST_F(StorageTest, AWriteToALinkReplacesTheFileItNamesAndKeepsTheLink) {
+    test::WriteText(dir / "real" / "settings.json", "old");
+    fs::create_symlink("real/settings.json", dir / "settings.json");
+    fs::create_symlink(At("settings.json"), dir / "second-link");
+    ASSERT_TRUE(Storage::WriteAllText(At("second-link"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "settings.json"));
+    EXPECT_TRUE(fs::is_symlink(dir / "second-link"));
+    EXPECT_EQ(test::ReadText(dir / "real" / "settings.json"), "new");
+    EXPECT_EQ(Files(At("real")), (std::vector<std::string>{"settings.json"}));
+    // A link to nothing yet makes the file it names.
+    fs::create_symlink("real/later.json", dir / "later.json");
+    ASSERT_TRUE(Storage::WriteAllText(At("later.json"), "made"));
+    EXPECT_EQ(test::ReadText(dir / "real" / "later.json"), "made");
+    // A loop of links is an error with the system's words.
+    fs::create_symlink("loop-b", dir / "loop-a");
+    fs::create_symlink("loop-a", dir / "loop-b");
+    std::string error;
+    EXPECT_FALSE(Storage::WriteAllText(At("loop-a"), "x", &error));
+    EXPECT_NE(error.find("Too many levels of symbolic links"), std::string::npos) << error;
+}
+
+TEST_F(StorageTest, FailedWritesSayWhyInTheSystemsWords) {
+    fs::create_directories(dir / "a-folder");
+    test::WriteText(dir / "plain-file", "x");
+    std::string error;
+    EXPECT_FALSE(Storage::WriteAllText(At("a-folder"), "x", &error));
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+    EXPECT_FALSE(Storage::WriteAllText(At("plain-file/x.json"), "x", &error));
+    EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
+    Storage::SetFaultHook([](const std::string&, const char* step) { return std::string(step) != "flush"; });
+    EXPECT_FALSE(Storage::WriteAllText(At("kept.json"), "x", &error));
+    Storage::SetFaultHook(nullptr);
+    EXPECT_EQ(error, "cannot flush " + At("kept.json") + ": Input/output error");
+}
+
+TEST_F(StorageTest, TheOutputOfARunGoesIntoAFifoOrDeviceAsItStands) {
+    ASSERT_EQ(::mkfifo(At("fifo").c_str(), 0644), 0);
+    // The reader is there first, as a tool reading the dump would be.
+    const int reader = ::open(At("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(Storage::WriteOutput(At("fifo"), "{\"frame\": 3}\n"));
+    char buf[64] = {};
+    EXPECT_EQ(::read(reader, buf, sizeof buf - 1), 13);
+    ::close(reader);
+    EXPECT_EQ(std::string(buf), "{\"frame\": 3}\n");
+    EXPECT_EQ(fs::status(At("fifo")).type(), fs::file_type::fifo) << "still a FIFO, not a file";
+    ASSERT_TRUE(Storage::WriteOutput("/dev/null", "gone"));
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    ASSERT_TRUE(Storage::WriteOutput(At("dump.json"), "plain"));
+    EXPECT_EQ(Read(At("dump.json")), "plain") << "a plain file is written like any other";
+}
+
+TEST_F(StorageTest, TemporaryFilesOfDeadWritersAreRemoved) {
+    const std::string mine = std::to_string(::getpid()), live = std::to_string(::getppid());
+    const std::vector<std::string> names = {"save1.json.tmp-" + mine, "settings.json.tmp-999999999",
+                                            "save2.json.tmp-" + live, "save1.json", "notes.tmp-x", ".tmp-5"};
+    for (const std::string& name : names)
+        test::WriteText(dir / name, "x");
+    auto removed = Storage::RemoveLeftoverTempFiles(dir.str());
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{"save1.json.tmp-" + mine, "settings.json.tmp-999999999"}));
+    EXPECT_EQ(Files(dir.str()),
+              (std::vector<std::string>{".tmp-5", "notes.tmp-x", "save1.json", "save2.json.tmp-" + live}))
+        << "another running copy's file stays";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// A save cut short at any step (a crash, a full disk) never costs the player progress: afterwards every
-// save file is a whole document and loading finds the newest or the previous state.
+// A save cut short at any step never costs the player progress. Killed at any moment, every save file
+// is a whole document afterwards and loading finds the newest or the previous state. Failing at any
+// step (a full disk, a slot that cannot be replaced), a save either goes through with the newest state
+// in file 1, or changes no file at all; either way no backup but the one a save always drops is lost.
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::NodeText;
+
+// What a kill at a storage step looks like to the code: nothing after it runs.
+struct Killed {};
 
 class SaveCrashTest : public test::WorldMapTest {
 protected:
@@ -30,12 +36,28 @@ protected:
             if (!files.count(e.path().string())) fs::remove(e.path());
         for (auto& [path, text] : files) ASSERT_TRUE(Storage::WriteAllText(path, text));
     }
+    // The generations (selector positions) held by the numbered files, each file whole.
+    std::multiset<float> Generations() {
+        std::multiset<float> found;
+        for (int i = 1; i <= 10; ++i) {
+            std::string text, error;
+            if (!Storage::ReadAllText(SaveLevels::GetSavePath(i), text)) continue;
+            Save s;
+            EXPECT_TRUE(SaveFromText(text, s, error)) << "save" << i << " is not whole: " << error;
+            found.insert(s.worldMapSelectorPosition.x);
+        }
+        return found;
+    }
     // Where the selector of the loaded document stands; the marker of each save's generation.
     float LoadedGeneration() {
         SaveLevels::ForgetLatestSave();  // what a restarted game sees
         Selector()->transform().SetPosition({-99, 0, 0});
         Saver()->Load();
         return Selector()->position().x;
+    }
+    void NoTemporaryFilesLeft() {
+        for (auto& e : fs::directory_iterator(Storage::dataDirectory()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
     }
 };
 
@@ -48,35 +70,56 @@ TEST_F(SaveCrashTest, EveryInterruptedSaveLeavesTheNewestOrThePreviousDocument) 
     // Twelve generations, so that the later saves run the full shift of ten files.
     for (int generation = 1; generation <= 12; ++generation) {
         const auto before = Snapshot();
+        const std::multiset<float> generationsBefore = Generations();
         const float previous = generation == 1 ? -99.f : float(generation - 1);
-        // Count the storage steps of this save, then fail each one in turn.
+        // Count the storage steps of this save, then stop or fail each one in turn.
         int steps = 0;
         Storage::SetFaultHook([&](const std::string&, const char*) { return ++steps, true; });
         Selector()->transform().SetPosition({float(generation), 0, 0});
         ASSERT_TRUE(Saver()->Save());
         Storage::SetFaultHook(nullptr);
-        const int copies = std::min(generation, 10) - 1;
-        EXPECT_EQ(steps, 4 * copies + 3) << "each copy reads, writes, flushes and renames; the new file 1 has no read";
+        const int files = std::min(generation - 1, 10), copies = std::min(generation - 1, 9);
+        EXPECT_EQ(steps, files + 3 * copies + 3)
+            << "every file read once; each copy written, flushed and renamed; the new file 1 likewise";
         for (int failAt = 0; failAt < steps; ++failAt) {
-            SCOPED_TRACE("generation " + std::to_string(generation) + ", failing step " + std::to_string(failAt));
+            SCOPED_TRACE("generation " + std::to_string(generation) + ", step " + std::to_string(failAt));
+            // Killed at this step.
             Restore(before);
             int step = 0;
-            Storage::SetFaultHook([&](const std::string&, const char*) { return step++ != failAt; });
+            Storage::SetFaultHook([&](const std::string&, const char*) {
+                if (step++ == failAt) throw Killed{};
+                return true;
+            });
             Selector()->transform().SetPosition({float(generation), 0, 0});
-            EXPECT_FALSE(Saver()->Save());
+            EXPECT_THROW(Saver()->Save(), Killed);
             Storage::SetFaultHook(nullptr);
             ++injected;
-            for (int i = 1; i <= 10; ++i) {
-                std::string text, error;
-                if (!Storage::ReadAllText(SaveLevels::GetSavePath(i), text)) continue;
-                Save s;
-                EXPECT_TRUE(SaveFromText(text, s, error)) << "save" << i << " is not whole: " << error;
-            }
-            for (auto& e : fs::directory_iterator(Storage::dataDirectory()))
-                EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
-            // A step that fails leaves file 1 as it was; a crash just after the last one (renaming the new
-            // file 1 into place) would find the newest document instead.
+            Storage::RemoveLeftoverTempFiles(Storage::dataDirectory());  // as the next start does
+            Generations();
+            NoTemporaryFilesLeft();
+            // Every step comes before its change, so the kill finds the previous document in file 1.
             EXPECT_EQ(LoadedGeneration(), previous);
+
+            // Failing at this step instead.
+            Restore(before);
+            step = 0;
+            Storage::SetFaultHook([&](const std::string&, const char*) { return step++ != failAt; });
+            Selector()->transform().SetPosition({float(generation), 0, 0});
+            const bool saved = Saver()->Save();
+            Storage::SetFaultHook(nullptr);
+            NoTemporaryFilesLeft();
+            if (saved) {
+                EXPECT_EQ(LoadedGeneration(), float(generation));
+                std::multiset<float> kept = Generations();
+                kept.erase(kept.find(float(generation)));
+                int lost = 0;
+                for (float g : generationsBefore) lost += kept.count(g) ? 0 : 1;
+                // A skipped slot shortens the row of files that move by one, so its oldest may drop.
+                EXPECT_LE(lost, 1) << "no more than the oldest of the files that move";
+            } else {
+                EXPECT_EQ(Snapshot(), before) << "a save that fails changes no file";
+                EXPECT_EQ(LoadedGeneration(), previous);
+            }
         }
         // Then the save goes through for real and becomes the next generation's previous state.
         Restore(before);
@@ -84,8 +127,7 @@ TEST_F(SaveCrashTest, EveryInterruptedSaveLeavesTheNewestOrThePreviousDocument) 
         ASSERT_TRUE(Saver()->Save());
         EXPECT_EQ(LoadedGeneration(), float(generation));
     }
-    // Copies per generation: 0, 1, ... 9, then 9 and 9 once ten files are kept.
-    EXPECT_EQ(injected, 4 * (0 + 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8 + 9 + 9 + 9) + 3 * 12);
+    EXPECT_GE(injected, 200);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // kept in memory, and how loaded entries find their nodes.
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "core/storage.h"
+#include "support/temp_dir.h"
 #include "worldmap/world_map_fixture.h"
 
 namespace pel {
@@ -214,42 +217,174 @@ TEST_F(SaveLevelsTest, TheDocumentInMemoryBelongsToItsDataDirectory) {
     EXPECT_TRUE(Node("b")->isCollectibleCollected);
 }
 
-TEST_F(SaveLevelsTest, AFailedWriteOfFileOneStillLeavesTheNewestStateInMemory) {
-    Write(1, Doc(R"({"id": "b"})"));
+// Saves that cannot write file 1, each tried three times over a full set of files: no file changes,
+// and the state just reached (the level won) stays on the map.
+TEST_F(SaveLevelsTest, SavesThatCannotWriteFileOneChangeNoFileAndKeepTheNewState) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        void (*setUp)();
+        const char* log;
+    } cases[] = {
+        {"a full disk", [] {
+             Storage::SetFaultHook([](const std::string& path, const char* step) {
+                 return !(path == SaveLevels::GetSavePath(1) && std::string(step) == "write");
+             });
+         }, "Saving stopped: cannot write "},
+        {"a folder named save1.json", [] {
+             fs::remove(SaveLevels::GetSavePath(1));
+             fs::create_directories(SaveLevels::GetSavePath(1));
+         }, "cannot be replaced, it is a folder"},
+        {"an unreadable save1.json", [] {
+             Storage::SetFaultHook([](const std::string& path, const char* step) {
+                 return !(path == SaveLevels::GetSavePath(1) && std::string(step) == "read");
+             });
+         }, "cannot be replaced, Input/output error"},
+        {"an oversized save1.json", [] {
+             test::WriteText(SaveLevels::GetSavePath(1), std::string(SaveLevels::kMaxSaveFileBytes + 1, ' '));
+         }, "cannot be replaced, it is 16777217 bytes long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenMap();
+        for (int i = 1; i <= 10; ++i) SaveWithSelectorAt(float(i));
+        c.setUp();
+        // Read past the storage, whose reads the fault hook may refuse.
+        auto files = [] {
+            std::vector<std::string> all;
+            for (int i = 1; i <= 10; ++i)
+                all.push_back(fs::is_regular_file(SaveLevels::GetSavePath(i)) ? test::ReadText(SaveLevels::GetSavePath(i)) : "-");
+            return all;
+        };
+        const std::vector<std::string> before = files();
+        Node("b")->isCompleted = true;
+        for (int attempt = 0; attempt < 3; ++attempt) EXPECT_FALSE(Saver()->Save());
+        Storage::SetFaultHook(nullptr);
+        EXPECT_EQ(files(), before);
+        EXPECT_TRUE(world->LogContains(c.log));
+        // The return to the map loads again after saving: the won level must not revert.
+        Node("b")->isCompleted = false;
+        Saver()->Load();
+        EXPECT_TRUE(Node("b")->isCompleted);
+    }
+}
+
+TEST_F(SaveLevelsTest, TheNextSaveWritesWhatAFailedOneKeptInMemory) {
     OpenMap();
-    const std::string path1 = SaveLevels::GetSavePath(1);
-    // File 1 can still be read (and copied to file 2); only writing it fails.
-    Storage::SetFaultHook([&](const std::string& path, const char* step) {
-        return path != path1 || std::string(step) == "read";
-    });
+    SaveWithSelectorAt(2);
+    Storage::SetFaultHook([](const std::string&, const char* step) { return std::string(step) != "flush"; });
     Node("b")->isCompleted = true;
     EXPECT_FALSE(Saver()->Save());
     Storage::SetFaultHook(nullptr);
-    EXPECT_TRUE(world->LogContains("Saving stopped: could not write " + path1));
-    EXPECT_NE(Read(1).find("\"b\""), std::string::npos);
-    EXPECT_EQ(Read(2), Read(1)) << "the shift before the failure stays done";
+    // A later visit of the map starts from the document in memory and saves it.
+    engine().UnloadSceneAsync("scenes/world-map");
+    world->Step();
+    Open();
+    ASSERT_TRUE(Saver()->Save());
+    SaveLevels::ForgetLatestSave();
     Node("b")->isCompleted = false;
     Saver()->Load();
-    EXPECT_TRUE(Node("b")->isCompleted);
+    EXPECT_TRUE(Node("b")->isCompleted) << "file 1 holds the state the failed save could not write";
 }
 
-TEST_F(SaveLevelsTest, AFailedCopyEndsTheSaveBeforeFileOne) {
+// A slot whose file cannot be replaced (a folder under its name) or read (far too large) is left as it
+// is; the others move past it and file 1 keeps being written.
+TEST_F(SaveLevelsTest, ABackupSlotThatCannotBeTakenIsSkippedWithOneWarning) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        void (*block)(const std::string& path);
+        const char* warning;
+    } cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directories(path + "/inside"); }, "it is a folder"},
+        {"an oversized file", [](const std::string& path) {
+             test::WriteText(path, std::string(SaveLevels::kMaxSaveFileBytes + 1, '{'));
+         }, "bytes long"},
+        {"a file that cannot be replaced", [](const std::string& path) {
+             Storage::SetFaultHook([path](const std::string& p, const char* step) {
+                 return !(p == path && std::string(step) == "rename");
+             });
+         }, "cannot be replaced and is skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OpenMap();
+        c.block(SaveLevels::GetSavePath(3));
+        for (int i = 1; i <= 5; ++i) SaveWithSelectorAt(float(i));
+        Storage::SetFaultHook(nullptr);
+        EXPECT_EQ(SavedX(1), 5);
+        EXPECT_EQ(SavedX(2), 4);
+        EXPECT_EQ(SavedX(4), 3) << "the file meant for slot 3 goes past it";
+        EXPECT_EQ(SavedX(5), 2);
+        EXPECT_EQ(SavedX(6), 1);
+        EXPECT_EQ(world->CountLog("Backup save file " + SaveLevels::GetSavePath(3)), 1);
+        EXPECT_TRUE(world->LogContains(c.warning));
+        if (std::string(c.name) == "an oversized file") {
+            EXPECT_EQ(fs::file_size(SaveLevels::GetSavePath(3)), SaveLevels::kMaxSaveFileBytes + 1) << "left in place";
+        } else if (std::string(c.name) == "a folder") {
+            EXPECT_TRUE(fs::is_directory(SaveLevels::GetSavePath(3) + "/inside")) << "left in place";
+        }
+    }
+}
+
+TEST_F(SaveLevelsTest, OnlyBackupsLeftStartsANewGameWithAWarningNamingTheNewest) {
+    Write(2, "{ broken");
+    Write(3, Doc(R"({"id": "b", "isCompleted": true})"));
+    Write(5, Doc(""));
+    EXPECT_FALSE(SaveLevels::SaveFileExists());
+    EXPECT_FALSE(SaveLevels::SaveFileExists());
+    EXPECT_EQ(world->CountLog("There is no " + SaveLevels::GetSavePath(1) + ", but there is the backup " +
+                              SaveLevels::GetSavePath(3)),
+              1)
+        << "the newest backup that reads, once a run";
+    std::filesystem::remove(SaveLevels::GetSavePath(2));
+    std::filesystem::remove(SaveLevels::GetSavePath(3));
+    std::filesystem::remove(SaveLevels::GetSavePath(5));
+    Log::ClearHistory();
+    EXPECT_FALSE(SaveLevels::SaveFileExists());
+    EXPECT_TRUE(Log::History().empty()) << "a first run has nothing to say";
+}
+
+TEST_F(SaveLevelsTest, SomethingUnreadableUnderTheNameOfFileOneFallsBackToTheBackups) {
+    namespace fs = std::filesystem;
+    Write(2, Doc(R"({"id": "b", "isCompleted": true})"));
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* log;
+    } cases[] = {
+        {"a folder", [](const std::string& path) { fs::create_directories(path); }, "it is a folder"},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "it is a FIFO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(SaveLevels::GetSavePath(1));
+        EXPECT_TRUE(SaveLevels::SaveFileExists()) << "the map opens rather than a new game over the progress";
+        OpenMap();
+        EXPECT_TRUE(Node("b")->isCompleted);
+        EXPECT_TRUE(world->LogContains("Skipped save file " + SaveLevels::GetSavePath(1) + ": " + c.log));
+        engine().UnloadSceneAsync("scenes/world-map");
+        world->Step();
+        fs::remove(SaveLevels::GetSavePath(1));
+    }
+}
+
+TEST_F(SaveLevelsTest, BrokenFilesAreNamedWithTheLineAndColumnInTheGamesWords) {
+    Write(1, "{\n  \"levels\": [\n    {\"id\": \"b\", }\n  ]\n}");
+    Write(2, "\xEF\xBB\xBF{\"levels\": [{\"id\": \"b\"}]}\xEF\xBB\xBF");
+    Write(3, std::string("{\"levels\": [{\"id\": \"b\x01\xff\"}]}"));
     OpenMap();
-    for (int i = 1; i <= 3; ++i) SaveWithSelectorAt(float(i));  // save1 = 3, save2 = 2, save3 = 1
-    const std::string path3 = SaveLevels::GetSavePath(3);
-    Storage::SetFaultHook([&](const std::string& path, const char* step) {
-        return !(path == path3 && std::string(step) == "flush");
-    });
-    Selector()->transform().SetPosition({9, 0, 0});
-    EXPECT_FALSE(Saver()->Save());
-    Storage::SetFaultHook(nullptr);
-    EXPECT_EQ(SavedX(4), 1) << "save3 -> save4 happened before the failure";
-    EXPECT_EQ(SavedX(3), 1) << "the failed copy left its target whole";
-    EXPECT_EQ(SavedX(2), 2);
-    EXPECT_EQ(SavedX(1), 3) << "file 1 is not written after a failed shift";
-    SaveLevels::ForgetLatestSave();
-    Saver()->Load();
-    EXPECT_EQ(Selector()->position().x, 3);
+    EXPECT_TRUE(world->LogContains("Skipped save file " + SaveLevels::GetSavePath(1) + ":3:17: unexpected '}'"));
+    EXPECT_TRUE(world->LogContains(SaveLevels::GetSavePath(2) + ":1:26: an invisible byte-order mark (\\uFEFF)"));
+    EXPECT_TRUE(world->LogContains(SaveLevels::GetSavePath(3) + ":1:22: control character \\x01 inside quoted text"));
+    for (const auto& m : Log::History()) {
+        EXPECT_EQ(m.text.find("json.exception"), std::string::npos) << m.text;
+        for (unsigned char ch : m.text) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << "a raw byte in: " << m.text;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/json.h"
 #include "core/log.h"
 #include "core/storage.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 
 namespace pel {
@@ -116,11 +117,7 @@ TEST_F(SettingsTest, ACorruptFileIsKeptAsideAndDefaultsAreUsed) {
         "not json at all",                                           //
         "[1, 2, 3]",                                                 // not an object
         R"({"settingsInt": 5})",                                     // list of the wrong type
-        R"({"settingsInt": [3]})",                                   // entry of the wrong type
-        R"({"settingsInt": [{"key": 4, "value": 1}]})",              // key not text
-        R"({"settingsInt": [{"key": "zoom", "value": "big"}]})",     // value not a number
-        R"({"settingsInt": [{"key": "zoom", "value": 2.5}]})",       // value not whole
-        R"({"settingsInt": [{"key": "zoom", "value": 8589934592}]})",  // value beyond 32 bits
+        "\xEF\xBB\xBF\xEF\xBB\xBF{}",                                  // a second byte-order mark
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -141,6 +138,92 @@ TEST_F(SettingsTest, ACorruptFileIsKeptAsideAndDefaultsAreUsed) {
         ASSERT_TRUE(Storage::ReadAllText(Settings::GetPath() + ".corrupt", kept));
         EXPECT_EQ(kept, text);
     }
+}
+
+// One bad value costs only its own setting, with one warning naming its line; the file is not kept
+// aside, and the next write stores the value as it was read.
+TEST_F(SettingsTest, AValueItsKeyCannotTakeIsReadAsTheNearestValidOne) {
+    const struct {
+        const char* entry;  // the bad entry, written between two good ones
+        int32_t read;       // what "walkSpeed" reads as (default 2)
+        const char* warning;
+    } cases[] = {
+        {R"({"key": "walkSpeed", "value": 12})", 8, "12 is beyond 0..8; read as 8"},
+        {R"({"key": "walkSpeed", "value": -3})", 0, "-3 is beyond 0..8; read as 0"},
+        {R"({"key": "walkSpeed", "value": 1.0})", 1, "is 1.0, not a whole number; read as 1"},
+        {R"({"key": "walkSpeed", "value": 2.5})", 2, "is 2.5, not a whole number; read as 2"},
+        {R"({"key": "walkSpeed", "value": 8589934592})", 8, "8589934592 is beyond 0..8; read as 8"},
+        {R"({"key": "walkSpeed", "value": true})", 1, "is true, not a number; read as 1"},
+        {R"({"key": "walkSpeed", "value": 1e300})", 8, "1e+300 is beyond 0..8; read as 8"},
+        {R"({"key": "walkSpeed", "value": "fast"})", 2, "the value is not a number; the setting keeps its default"},
+        {R"({"key": "WaterEnabled", "value": 3})", 2, "3 is beyond 0..1; read as 1"},
+        {R"({"key": 4, "value": 1})", 2, "the key is not text; the entry is skipped"},
+        {"3", 2, "the entry is not an object; it is skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Log::ClearHistory();
+        const std::string text = "{\"settingsInt\": [\n    {\"key\": \"zoom\", \"value\": 1},\n    " + std::string(c.entry) +
+                                 ",\n    {\"key\": \"SFXVolume\", \"value\": 9}\n]}";
+        WriteSettingsText(text);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Settings::GetInt("walkSpeed", 2), c.read);
+        EXPECT_EQ(Settings::GetInt("zoom", 2), 1) << "the settings around it keep their values";
+        EXPECT_EQ(Settings::GetInt("SFXVolume", 6), 9);
+        EXPECT_EQ(CountWarnings(c.warning), 1) << "once, however often it is read";
+        const bool keyed = std::string(c.entry).find("\"walkSpeed\"") != std::string::npos ||
+                           std::string(c.entry).find("\"WaterEnabled\"") != std::string::npos;
+        if (keyed) {
+            EXPECT_EQ(CountWarnings(Settings::GetPath() + ", line 3, column 6"), 1) << "the entry's place";
+        }
+        EXPECT_FALSE(std::filesystem::exists(Settings::GetPath() + ".corrupt"));
+        if (std::string(c.entry).find("WaterEnabled") != std::string::npos) {
+            EXPECT_EQ(Settings::GetInt("WaterEnabled", 1), 1);
+        }
+        Settings::SetInt("zoom", 3);
+        EXPECT_EQ(Settings::GetInt("walkSpeed", 2), c.read) << "written back as it was read";
+        EXPECT_EQ(Settings::GetInt("SFXVolume", 6), 9);
+    }
+    // Only exactly 1 turns the debug keys on: 2 is not moved to the nearest valid value.
+    WriteSettingsText(R"({"settingsInt": [{"key": "DebugMode", "value": 2}]})");
+    EXPECT_FALSE(Settings::CheatsEnabled());
+    EXPECT_EQ(Settings::GetInt("DebugMode", 0), 2);
+}
+
+TEST_F(SettingsTest, AFileTheGameDidNotWriteIsLeftInPlace) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* warning;
+    } cases[] = {
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "it is a FIFO"},
+        {"an oversized file", [](const std::string& path) {
+             test::WriteText(path, "{\"settingsInt\": []}" + std::string(Storage::kMaxFileBytes, ' '));
+         }, "bytes long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::ClearHistory();
+        c.make(Settings::GetPath());
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Settings::GetInt("walkSpeed", 2), 2);
+        EXPECT_EQ(CountWarnings(c.warning), 1);
+        Settings::SetInt("walkSpeed", 5);
+        EXPECT_TRUE(world.LogContains("Could not write the settings file"));
+        EXPECT_TRUE(fs::exists(Settings::GetPath())) << "left in place";
+        EXPECT_FALSE(fs::exists(Settings::GetPath() + ".corrupt"));
+        fs::remove(Settings::GetPath());
+    }
+}
+
+TEST_F(SettingsTest, ASettingsFileThatIsALinkIsWrittenThroughIt) {
+    namespace fs = std::filesystem;
+    const std::string real = world.dataDir() + "/synced/my-settings.json";
+    test::WriteText(real, R"({"settingsInt": [{"key": "zoom", "value": 1}]})");
+    fs::create_symlink("synced/my-settings.json", Settings::GetPath());
+    Settings::SetInt("walkSpeed", 5);
+    EXPECT_TRUE(fs::is_symlink(Settings::GetPath())) << "the link stays";
+    EXPECT_NE(test::ReadText(real).find("walkSpeed"), std::string::npos) << "the file it names is written";
+    EXPECT_EQ(Settings::GetInt("zoom", 2), 1);
 }
 
 TEST_F(SettingsTest, DamageThatComesBackAfterAGoodFileIsReportedAndKeptAgain) {

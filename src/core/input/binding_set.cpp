@@ -5,6 +5,7 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
+#include "core/json.h"
 #include "core/math.h"
 
 namespace pel {
@@ -69,10 +70,11 @@ bool ParseBindings(std::string_view text, const std::string& fileName, BindingSe
     };
 
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return fail("", std::string("not valid JSON (") + e.what() + ")");
+    {
+        Json ordered;
+        std::string why;
+        if (!ParseJson(text, ordered, why)) return fail("", "not valid JSON (" + why + ")");
+        doc = json(ordered);
     }
     if (!doc.is_object()) return fail("", "the top level must be an object");
 

@@ -11,18 +11,15 @@
 #include <sstream>
 
 #include "core/log.h"
+#include "core/storage.h"
 
 namespace pel {
 namespace {
 namespace fs = std::filesystem;
 
-bool ReadText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
+// Regular files of a sane size only: a FIFO or a device is refused rather than waited on.
+bool ReadText(const std::string& path, std::string& out, std::string& reason) {
+    return Storage::ReadFile(path, out, &reason) == Storage::Read::Ok;
 }
 
 // Reads one bindings file over `set`; false (with a warning) when it exists but cannot be used.
@@ -33,9 +30,9 @@ bool ApplyFile(const std::string& path, BindingSet& set, bool missingIsFine, con
         if (!missingIsFine) Log::Warning(path + ": bindings file not found; using " + fallback);
         return missingIsFine;
     }
-    std::string text, error;
-    if (!ReadText(path, text)) {
-        Log::Warning(path + ": cannot read the bindings file; using " + fallback);
+    std::string text, error, reason;
+    if (!ReadText(path, text, reason)) {
+        Log::Warning(path + ": cannot read the bindings file (" + reason + "); using " + fallback);
         return false;
     }
     std::vector<std::string> skipped;

@@ -1,5 +1,7 @@
 #include "core/input/input_script.h"
 
+#include "core/storage.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -178,15 +180,16 @@ bool InputScript::Parse(std::string_view text, const std::string& fileName, Inpu
 }
 
 bool InputScript::LoadFile(const std::string& path, InputScript& out, std::vector<InputScriptError>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back({path, 0, "cannot open the input script"});
+    // A FIFO or a device is refused rather than waited on, and no script is anywhere near the size bound.
+    std::string text, reason;
+    const Storage::Read read = Storage::ReadFile(path, text, &reason);
+    if (read != Storage::Read::Ok) {
+        if (read == Storage::Read::Missing) reason = "it does not exist";
+        errors.push_back({path, 0, "cannot open the input script: " + reason});
         out = InputScript();
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, out, errors);
+    return Parse(text, path, out, errors);
 }
 
 float InputScript::HeldAt(Action a, int64_t frame) const {

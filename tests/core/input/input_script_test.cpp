@@ -129,7 +129,7 @@ TEST(InputScriptParse, MissingFileIsAnErrorNamingIt) {
     std::vector<InputScriptError> errors;
     EXPECT_FALSE(InputScript::LoadFile("/nonexistent/dir/input.txt", s, errors));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].ToString(), "/nonexistent/dir/input.txt:0: cannot open the input script");
+    EXPECT_EQ(errors[0].ToString(), "/nonexistent/dir/input.txt:0: cannot open the input script: it does not exist");
 }
 
 TEST(InputScriptParse, LoadsFromFile) {
