@@ -120,7 +120,9 @@ TEST_F(MusicPlaylist, ANewGameOpensWithTheFirstSongAndASavedGameWithAnyOfThem) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         for (bool saved : {false, true}) {
             SetUp();
-            if (saved) ASSERT_TRUE(Storage::WriteAllText(SaveLevels::GetSavePath(1), R"({"levels": []})"));
+            if (saved) {
+                ASSERT_TRUE(Storage::WriteAllText(SaveLevels::GetSavePath(1), R"({"levels": []})"));
+            }
             engine().random().Seed(seed);
             ASSERT_NE(engine().LoadSceneNow(test::kBoot), nullptr);
             world->Step(1);
