@@ -4,12 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
 #include "core/audio/audio_source.h"
 #include "core/audio/mixer.h"
+#include "core/audio/synth_tune.h"
 
 namespace pel {
 namespace {
@@ -95,6 +99,25 @@ void BM_MixerEffectsAndMusic(benchmark::State& state) {
     state.counters["realtime%"] = 100.0 * spent.count() / double(state.iterations());
 }
 BENCHMARK(BM_MixerEffectsAndMusic)->ArgName("block")->Arg(512)->Arg(128)->Unit(benchmark::kMillisecond);
+
+// Synthesizing a shipped song ahead of time, as the music does on a worker thread: "x_realtime" is how many
+// seconds of music one second of rendering makes. Args: index into the shipped songs.
+void BM_RenderShippedSong(benchmark::State& state) {
+    static const char* const kSongs[] = {"first-light", "turning-gears", "bright-circuit", "homecoming"};
+    const std::string name = kSongs[state.range(0)];
+    std::ifstream in(std::string(PELLIMOR_SOURCE_ASSETS) + "/music/" + name + ".tune.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    std::optional<SynthTune> tune = ParseSynthTune(text, name, &error);
+    if (!tune) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(RenderSynthTune(*tune, name));
+    state.SetLabel(name);
+    state.counters["x_realtime"] = benchmark::Counter(tune->LengthSeconds() * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderShippedSong)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pel

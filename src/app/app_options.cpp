@@ -62,6 +62,8 @@ std::string AppUsage() {
            "                      frame; in a window: after --frames frames, then quit)\n"
            "  --size WxH          window size, or the size of a headless screenshot (default: the\n"
            "                      last window size, 1280x720 off screen and on a first run)\n"
+           "  --audio-out FILE    headless: write the sound of the run to FILE as a WAV (48 kHz stereo,\n"
+           "                      32-bit float), exactly as long as the frames' game time\n"
            "  --demo              show the drawing test scene (scenes/_demo) instead of the game\n"
            "  --help              show this text\n";
 }
@@ -94,7 +96,7 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
         }
         static constexpr std::string_view kWithValue[] = {"--level", "--frames", "--dt",   "--input",
                                                           "--dump",  "--data-dir", "--seed", "--assets",
-                                                          "--screenshot", "--size"};
+                                                          "--screenshot", "--size", "--audio-out"};
         bool known = false;
         for (auto k : kWithValue) known = known || k == name;
         if (!known) {
@@ -139,6 +141,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
             o.assetsDir = v;
         } else if (name == "--screenshot") {
             o.screenshotFile = v;
+        } else if (name == "--audio-out") {
+            o.audioOutFile = v;
         }
     }
     out = std::move(o);

@@ -3,7 +3,7 @@
 //
 //   pellimor [--headless] [--level PATH] [--frames N] [--dt SECONDS] [--input FILE] [--dump FILE]
 //            [--data-dir DIR] [--seed N] [--assets DIR] [--paint-thumbnails] [--screenshot FILE]
-//            [--size WxH] [--demo] [--help]
+//            [--size WxH] [--audio-out FILE] [--demo] [--help]
 //
 // Every option also takes the form --option=VALUE.
 #include <cstdint>
@@ -25,6 +25,7 @@ struct AppOptions {
     uint64_t seed = 1;
     std::optional<std::string> assetsDir;
     std::optional<std::string> screenshotFile;  // save the last frame drawn as PNG
+    std::optional<std::string> audioOutFile;    // headless: write the mixed sound of the run as WAV
     int width = 1280, height = 720;             // window size; the frame size off screen
     bool sizeGiven = false;                     // --size was on the command line
     bool demo = false;                          // show the drawing test scene instead of the game

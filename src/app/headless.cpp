@@ -7,6 +7,8 @@
 #include "app/game_session.h"
 #include "app/offscreen_frame.h"
 #include "core/assets.h"
+#include "core/audio/audio_recorder.h"
+#include "core/audio/mixer.h"
 #include "core/storage.h"
 
 namespace pel {
@@ -15,13 +17,28 @@ int RunHeadless(const AppOptions& options) {
     if (options.demo) return RunDemoHeadless(options);
     Application::screenWidth = options.width;
     Application::screenHeight = options.height;
-    GameSession session(options);
     std::string error;
+    // The recorder is in place before the first scene loads, so the music knows it is being listened to.
+    AudioRecorder recorder(Mixer::Main());
+    if (options.audioOutFile && !recorder.Open(*options.audioOutFile, &error)) {
+        std::fprintf(stderr, "pellimor: %s\n", error.c_str());
+        return 1;
+    }
+    GameSession session(options);
     if (!session.Start(error)) {
         std::fprintf(stderr, "pellimor: %s\n", error.c_str());
         return 1;
     }
-    for (int64_t i = 0; i < options.frames && !Application::isQuitRequested(); ++i) session.StepFrame(options.dt);
+    // The audio clock runs on game time: each frame's dt of sound is mixed (into the file) or skipped.
+    for (int64_t i = 0; i < options.frames && !Application::isQuitRequested(); ++i) {
+        session.StepFrame(options.dt);
+        if (options.audioOutFile) recorder.Advance(options.dt);
+        else Mixer::Main().AdvanceClock(options.dt);
+    }
+    if (options.audioOutFile && !recorder.Close(&error)) {
+        std::fprintf(stderr, "pellimor: %s\n", error.c_str());
+        return 1;
+    }
     if (options.dumpFile) {
         std::string writeError;
         // A FIFO or /dev/stdout is written to as it is, not replaced by a file of the same name.

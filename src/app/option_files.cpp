@@ -41,6 +41,7 @@ bool CheckOptionFiles(const AppOptions& options, std::string& error) {
     }
     if (options.dumpFile && !CheckOutputFile("dump", *options.dumpFile, error)) return false;
     if (options.screenshotFile && !CheckOutputFile("screenshot", *options.screenshotFile, error)) return false;
+    if (options.audioOutFile && !CheckOutputFile("audio", *options.audioOutFile, error)) return false;
     return true;
 }
 

@@ -51,6 +51,8 @@ int RunInWindow(const AppOptions& options) {
     SceneDraw draw(Assets::Get().root());
     Renderer renderer;
     SdlAudioDevice audio(Mixer::Main());
+    // The device opens after the first frame, but the music may start preparing its song at once.
+    Mixer::Main().SetListener(AudioListener::Device);
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();

@@ -18,6 +18,8 @@ struct Application {
     // loop switches on F11 and Alt+Return alone.
     static inline bool fullScreenKeysTaken = false;
     static inline int targetFrameRate = 60;
+    // Whether the game's window has the keyboard focus (the window loop reports it; headless is focused).
+    static inline bool isFocused = true;
     static std::string version();  // "0.1.0"
 
     static void Quit() { quitRequested = true; }

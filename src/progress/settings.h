@@ -66,6 +66,7 @@ inline constexpr SettingKey TextSize{"TextSize", 1};                // 0 small, 
 inline constexpr SettingKey WindowWidth{"WindowWidth", 1280};       // the last windowed size
 inline constexpr SettingKey WindowHeight{"WindowHeight", 720};
 inline constexpr SettingKey TargetFrameRate{"TargetFrameRate", 60}; // frames a second; 0 no cap
+inline constexpr SettingKey MuteWhenUnfocused{"MuteWhenUnfocused", 1};  // 1: silent while another window has the focus
 }  // namespace settings_keys
 
 class Settings {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/application.h"
 #include "core/log.h"
 #include "sdl/sdl_input_backend.h"
 #include "sdl/sdl_window.h"
@@ -32,6 +33,8 @@ PumpedEvents SdlEventPump::Pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (IsSdlQuitEvent(e)) out.quit = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::isFocused = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::isFocused = false;
         input_->HandleEvent(e);
         // Two presses in one frame cancel out, as they would a frame apart.
         if (IsFullScreenToggle(e)) out.toggleFullScreen = !out.toggleFullScreen;

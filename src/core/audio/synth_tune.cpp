@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/audio/synth_desc.h"
+#include "core/audio/synth_tune_place.h"
 
 namespace pel {
 
@@ -14,7 +15,6 @@ namespace {
 
 // Ten minutes of music is far beyond any tune the game needs; a longer one is a typo in "order" or "tempo".
 constexpr double kMaxTuneSeconds = 600.0;
-
 
 std::vector<std::string> SplitRow(const std::string& row) {
     std::vector<std::string> tokens;
@@ -28,34 +28,95 @@ std::vector<std::string> SplitRow(const std::string& row) {
     return tokens;
 }
 
+// Splits "C5@6" into "C5" and 0.6; a token without a level keeps 1.
+bool SplitLevel(std::string& token, float* level) {
+    *level = 1.0f;
+    const size_t at = token.find('@');
+    if (at == std::string::npos) return true;
+    if (at == 0 || at + 2 != token.size() || token[at + 1] < '1' || token[at + 1] > '9') return false;
+    *level = float(token[at + 1] - '0') / 10.0f;
+    token.resize(at);
+    return true;
+}
+
 // Turns one row into notes starting at step `first`; returns the row's step count or -1 after an error.
 int ReadRow(synth::DescReader& r, const std::string& path, const std::string& row, int instrument,
             const SynthInstrument& inst, int first, std::vector<TuneNote>* notes) {
     std::vector<std::string> tokens = SplitRow(row);
-    TuneNote* open = nullptr;
+    size_t open = SIZE_MAX;  // index of the note that "-" lengthens
     for (size_t step = 0; step < tokens.size(); ++step) {
-        const std::string& t = tokens[step];
+        std::string t = tokens[step];
         const std::string where = "step " + std::to_string(step + 1) + ": ";
         if (t == "-") {
-            if (!open) return r.Fail(path, where + "\"-\" holds a note, but no note comes before it"), -1;
-            ++open->steps;
-        } else if (t == ".") {
-            open = nullptr;
-        } else {
-            float f = t == "x" ? inst.voice.freq : NoteFrequency(t.data(), t.size());
-            if (f <= 0)
-                return r.Fail(path, where + "\"" + t + "\" is not a note (use C4, F#3, Bb5, x, - or .)"), -1;
-            notes->push_back({instrument, first + int(step), 1, f});
-            open = &notes->back();
+            if (open == SIZE_MAX) return r.Fail(path, where + "\"-\" holds a note, but no note comes before it"), -1;
+            ++(*notes)[open].steps;
+            continue;
         }
+        if (t == ".") {
+            open = SIZE_MAX;
+            continue;
+        }
+        TuneNote note{instrument, -1, first + int(step), 1, 0.0f, 1.0f};
+        if (!SplitLevel(t, &note.level))
+            return r.Fail(path, where + "\"" + tokens[step] + "\": a level is @1 to @9 at the end of a note"), -1;
+        if (!inst.kit.empty()) {
+            for (size_t p = 0; p < inst.kit.size(); ++p)
+                if (inst.kit[p].name == t) note.piece = int(p);
+            if (note.piece < 0) {
+                std::string names;
+                for (auto& p : inst.kit) names += (names.empty() ? "" : ", ") + p.name;
+                return r.Fail(path, where + "\"" + t + "\" is not a piece of this kit (" + names + ", - or .)"), -1;
+            }
+            note.freq = inst.kit[size_t(note.piece)].voice.freq;
+        } else {
+            note.freq = t == "x" ? inst.voice.freq : NoteFrequency(t.data(), t.size());
+            if (note.freq <= 0)
+                return r.Fail(path, where + "\"" + t + "\" is not a note (use C4, F#3, Bb5, x, - or .)"), -1;
+        }
+        notes->push_back(note);
+        open = notes->size() - 1;
     }
     return int(tokens.size());
 }
 
-}  // namespace
+bool ReadInstrument(synth::DescReader& r, const json& j, const std::string& path, SynthInstrument* inst) {
+    if (!r.Voice(j, path, inst->voice, {"kit", "echo"})) return false;
+    if (j.contains("delay")) return r.Fail(synth::Member(path, "delay"), "instruments start on their steps; delay is for effect parts");
+    inst->fixedDuration = j.contains("duration");
+    if (auto e = j.find("echo"); e != j.end() && !r.Float(*e, synth::Member(path, "echo"), 0.0, 1.0, &inst->echoSend)) return false;
+    auto kit = j.find("kit");
+    if (kit == j.end()) return true;
+    const std::string kpath = synth::Member(path, "kit");
+    if (!r.Object(*kit, kpath)) return false;
+    for (auto it = kit->begin(); it != kit->end(); ++it) {
+        if (it.key() == "comment") continue;
+        const std::string ppath = synth::Member(kpath, it.key());
+        if (it.key().empty() || it.key() == "-" || it.key() == "." || it.key().find_first_of(" \t|@") != std::string::npos)
+            return r.Fail(ppath, "a kit piece is named by a short word without spaces, |, @, - or .");
+        SynthKitPiece piece{it.key(), inst->voice, it->contains("duration") || inst->fixedDuration};
+        if (!r.Voice(*it, ppath, piece.voice, {})) return false;
+        if (it->contains("delay")) return r.Fail(synth::Member(ppath, "delay"), "kit pieces start on their steps");
+        inst->kit.push_back(std::move(piece));
+    }
+    if (inst->kit.empty()) return r.Fail(kpath, "a kit needs at least one piece");
+    return true;
+}
 
-std::optional<SynthTune> ParseSynthTune(std::string_view text, std::string_view source, std::string* error) {
-    synth::DescReader r(source, error);
+bool ReadEcho(synth::DescReader& r, const json& j, SynthTune* tune) {
+    if (!r.Object(j, "echo")) return false;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string at = synth::Member("echo", it.key());
+        bool ok = true;
+        if (it.key() == "beats") ok = r.Float(*it, at, 0.0625, 16.0, &tune->echoBeats);
+        else if (it.key() == "feedback") ok = r.Float(*it, at, 0.0, 0.95, &tune->echoFeedback);
+        else if (it.key() == "lowPass") ok = r.Float(*it, at, 0.0, 20000.0, &tune->echoLowPass);
+        else if (it.key() != "comment") ok = r.Fail(at, "unknown member (echo has beats, feedback and lowPass)");
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::optional<SynthTune> Parse(synth::DescReader& r, std::string_view text) {
     std::optional<json> doc = r.Parse(text);
     if (!doc || !r.Object(*doc, "")) return std::nullopt;
 
@@ -68,10 +129,11 @@ std::optional<SynthTune> ParseSynthTune(std::string_view text, std::string_view 
         else if (key == "stepsPerBeat") ok = r.Int(*it, key, 1, 64, &tune.stepsPerBeat);
         else if (key == "volume") ok = r.Float(*it, key, 0.0, 1.0, &tune.volume);
         else if (key == "sampleRate") ok = r.Int(*it, key, 8000, 192000, &tune.sampleRate);
+        else if (key == "echo") ok = ReadEcho(r, *it, &tune);
         else if (key == "instruments") instruments = &*it;
         else if (key == "patterns") patterns = &*it;
         else if (key == "order") order = &*it;
-        else if (key != "comment") ok = r.Fail(key, "unknown member (a tune has tempo, stepsPerBeat, volume, sampleRate, instruments, patterns and order)");
+        else if (key != "comment") ok = r.Fail(key, "unknown member (a tune has tempo, stepsPerBeat, volume, sampleRate, echo, instruments, patterns and order)");
         if (!ok) return std::nullopt;
     }
     if (!instruments) return r.Fail("instruments", "missing"), std::nullopt;
@@ -81,12 +143,10 @@ std::optional<SynthTune> ParseSynthTune(std::string_view text, std::string_view 
     if (!r.Object(*instruments, "instruments")) return std::nullopt;
     std::map<std::string, int> instrumentIndex;
     for (auto it = instruments->begin(); it != instruments->end(); ++it) {
+        if (it.key() == "comment") continue;
         SynthInstrument inst;
         inst.name = it.key();
-        const std::string path = synth::Member("instruments", it.key());
-        if (!r.Voice(*it, path, inst.voice, {})) return std::nullopt;
-        if (it->contains("delay")) return r.Fail(synth::Member(path, "delay"), "instruments start on their steps; delay is for effect parts"), std::nullopt;
-        inst.fixedDuration = it->contains("duration");
+        if (!ReadInstrument(r, *it, synth::Member("instruments", it.key()), &inst)) return std::nullopt;
         instrumentIndex[inst.name] = int(tune.instruments.size());
         tune.instruments.push_back(std::move(inst));
     }
@@ -145,22 +205,69 @@ std::optional<SynthTune> ParseSynthTune(std::string_view text, std::string_view 
     return tune;
 }
 
-AudioClipPtr RenderSynthTune(const SynthTune& tune, std::string clipName) {
+// The echo: each repeat comes `delay` frames after the last, `feedback` times as loud and a little darker.
+void ApplyEcho(const std::vector<float>& send, float feedback, float lowPass, int rate, size_t delay, std::vector<float>& out) {
+    if (delay == 0 || delay >= out.size()) return;
+    const float k = lowPass > 0 ? 1.0f - std::exp(-2.0f * 3.14159265f * lowPass / float(rate)) : 1.0f;
+    std::vector<float> line(out.size(), 0.0f);
+    float smooth = 0.0f;
+    for (size_t n = delay; n < out.size(); ++n) {
+        const float in = send[n - delay] + feedback * line[n - delay];
+        smooth += k * (in - smooth);
+        line[n] = smooth;
+        out[n] += smooth;
+    }
+}
+
+}  // namespace
+
+std::optional<SynthTune> ParseSynthTune(std::string_view text, std::string_view source, std::string* error) {
+    std::string message;
+    synth::DescReader r(source, &message);
+    std::optional<SynthTune> tune = Parse(r, text);
+    if (!tune && error) *error = WithTuneLine(message, source, text);
+    return tune;
+}
+
+AudioClipPtr RenderSynthTune(const SynthTune& tune, std::string clipName, const std::atomic<bool>* cancel) {
     const double stepSeconds = tune.StepSeconds();
     const size_t frames = size_t(std::llround(tune.totalSteps * stepSeconds * tune.sampleRate));
     if (frames == 0) return nullptr;
     std::vector<float> samples(frames, 0.0f);
+    std::vector<float> send;
+    std::vector<float> scratch;
     for (const TuneNote& n : tune.notes) {
+        if (cancel && cancel->load(std::memory_order_relaxed)) return nullptr;
         if (n.instrument < 0 || size_t(n.instrument) >= tune.instruments.size()) continue;
         const SynthInstrument& inst = tune.instruments[size_t(n.instrument)];
-        SynthVoice v = inst.voice;
-        const float bend = inst.voice.freq > 0 ? inst.voice.freqEnd / inst.voice.freq : 1.0f;
+        const bool isPiece = n.piece >= 0 && size_t(n.piece) < inst.kit.size();
+        const SynthVoice& base = isPiece ? inst.kit[size_t(n.piece)].voice : inst.voice;
+        const bool fixed = isPiece ? inst.kit[size_t(n.piece)].fixedDuration : inst.fixedDuration;
+        SynthVoice v = base;
+        const float bend = base.freq > 0 ? base.freqEnd / base.freq : 1.0f;
         v.freq = n.freq;
         v.freqEnd = n.freq * bend;
-        if (!inst.fixedDuration) v.duration = float(n.steps * stepSeconds) + v.release;
+        v.volume = base.volume * n.level;
+        if (!fixed) v.duration = float(n.steps * stepSeconds) + v.release;
         v.delay = 0;
         const size_t start = size_t(std::llround(n.startStep * stepSeconds * tune.sampleRate));
-        MixVoice(v, tune.sampleRate, samples, start);
+        if (inst.echoSend <= 0 || tune.echoFeedback < 0) {
+            MixVoice(v, tune.sampleRate, samples, start);
+            continue;
+        }
+        // Notes that feed the echo are drawn once into a scratch buffer and added to both.
+        if (send.empty()) send.assign(frames, 0.0f);
+        const size_t len = std::min(VoiceEndFrame(v, tune.sampleRate), frames - std::min(frames, start));
+        scratch.assign(len, 0.0f);
+        MixVoice(v, tune.sampleRate, scratch, 0);
+        for (size_t i = 0; i < len; ++i) {
+            samples[start + i] += scratch[i];
+            send[start + i] += scratch[i] * inst.echoSend;
+        }
+    }
+    if (!send.empty()) {
+        const size_t delay = size_t(std::llround(double(tune.echoBeats) * 60.0 / tune.tempo * tune.sampleRate));
+        ApplyEcho(send, tune.echoFeedback, tune.echoLowPass, tune.sampleRate, delay, samples);
     }
     for (float& s : samples) s = std::clamp(s * tune.volume, -1.0f, 1.0f);
     return AudioClip::Create(std::move(clipName), tune.sampleRate, 1, std::move(samples));
