@@ -1,6 +1,7 @@
 #pragma once
 // A sound manager on its own, over a few tiny synthesized clips: "long" (plays for seconds, so a voice
 // stays busy until the test moves the audio clock on), "other", "third" and two talk chirps.
+#include <memory>
 #include <string>
 
 #include "audio/sound_manager.h"
@@ -11,13 +12,14 @@ namespace pel::test {
 
 class SoundWorld {
 public:
-    SoundWorld() {
+    // In a world of its own, or in one the test already has (which must outlive this).
+    explicit SoundWorld(TestWorld* in = nullptr) : own_(in ? nullptr : std::make_unique<TestWorld>()), world(in ? *in : *own_) {
         for (const char* name : {"long", "other", "third"})
             world.WriteAsset(std::string("sounds/") + name + ".sfx.json",
                              R"({ "wave": "sine", "freq": 300, "duration": 5, "volume": 0.2 })");
         world.WriteAsset("sounds/chirp_a.sfx.json", R"({ "freq": 900, "duration": 0.05 })");
         world.WriteAsset("sounds/chirp_b.sfx.json", R"({ "freq": 700, "duration": 0.05 })");
-        world.engine().CreateEmptyScene("sound-test");
+        if (!in) world.engine().CreateEmptyScene("sound-test");
         data = std::make_shared<AudioData>();
         data->blockLift = {{"sounds/long"}, 0.7f, 0.1f};
         data->blockDrop = {{"sounds/other"}, 1, 0};
@@ -52,7 +54,11 @@ public:
     // Lets every voice play to its end.
     void Silence() { Mixer::Main().AdvanceClock(10); }
 
-    TestWorld world;
+private:
+    std::unique_ptr<TestWorld> own_;
+
+public:
+    TestWorld& world;
     std::shared_ptr<AudioData> data;
     SoundManager* sound = nullptr;
 };
