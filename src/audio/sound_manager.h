@@ -1,44 +1,37 @@
 #pragma once
-// The one sound-effect manager, in the boot scene. For now it keeps the level-start quiet window and the
-// named sound slots; Play and Talk are stand-ins that only note what was asked for (in `playedSounds`,
-// emptied after all per-frame updates). The voices and the talk chirps are added on top of this later.
+// The one sound-effect manager, in the boot scene. It plays every named sound of the game and the robot's
+// talk chirps through a fixed pool of voices routed to the effects group, and keeps the game from sounding
+// noisy: silence for a moment after a level starts, each named sound at most once a frame, a cap on the
+// voices one clip may take, a random voice cut off when all are busy, and a gap between two chirps.
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "audio/audio_data.h"
+#include "core/audio/audio_source.h"
 #include "core/object.h"
+#include "core/random.h"
 #include "core/registry.h"
-#include "core/scene2d/sound_source.h"
 
 namespace pel {
 
-// One named sound: a clip with its own volume and pitch spread.
-struct AudioSound {
-    AudioClipRef clip;
-    float volume = 1;
-    float pitchScatter = 0;
-};
-PEL_RECORD_CODEC(AudioSound)
-
-// The named sound slots every part of the game plays through the sound manager.
-class AudioData : public DataAsset {
-public:
-    using Sound = AudioSound;
-    std::vector<Sound> footstep = std::vector<Sound>(2);
-    std::vector<Sound> climb = std::vector<Sound>(2);
-    Sound fall, fallLand, teleportBegin, teleportEnd, blockDrop, blockLift, blockPush, failed, collectibleTake,
-        gateOpen, gateClose, pistonExtend, pistonContract, duplicatorBubble, fireworkLaunch, fireworkExplode,
-        fireworkLaunchQuiet, waterSplashLarge;
-    std::vector<Sound> waterSplashSmall = std::vector<Sound>(2);
-};
-
 class SoundManager : public Component {
 public:
+    static constexpr int channels = 8;
     static Ref<SoundManager> instance;
 
+    // The voices, made at creation, all routed to the effects group.
+    std::vector<std::shared_ptr<AudioSource>> sources;
+    std::string sfxMixerGroup = "SFX";     // set on the scene object: the group every voice feeds
+    std::shared_ptr<AudioData> data;       // set on the scene object
+    std::vector<AudioClipRef> talkClips;   // set on the scene object: the robot's chirps
     // Seconds of silence after a level starts (set on the scene object).
     float levelStartCoolDown = 0;
-    // Game time of the last ResetCoolDown.
-    float levelStartTime = 0;
-    std::shared_ptr<AudioData> data;  // set on the scene object
+    // Least seconds between two talk chirps (set on the scene object).
+    float talkCoolDown = 0;
+    float lastTalkTime = 0;    // game time of the last chirp
+    float levelStartTime = 0;  // game time of the last ResetCoolDown
     // Named sounds started in the current frame.
     std::vector<const AudioData::Sound*> playedSounds;
 
@@ -48,17 +41,34 @@ public:
     bool IsInLevelStartCoolDown() const;
 
     // A named sound; a negative volume or spread means the sound's own, a cap of 0 or less none.
-    // Stand-in: keeps the quiet window and the once-per-frame rule, and plays nothing yet.
     void Play(const AudioData::Sound& sound, float volume = -1, float pitchScatter = -1,
               int maxSimultaneousSources = 0);
     // A bare clip at exactly this volume and pitch spread; no once-per-frame rule.
-    // Stand-in: plays nothing yet.
     void Play(const AudioClipRef& clip, float volume, float pitchScatter, int maxSimultaneousSources = 0);
-    // One of the robot's talk chirps. Stand-in: silent.
-    void Talk() {}
+    // One of the robot's talk chirps, unless one was heard less than talkCoolDown ago.
+    void Talk();
+
+    // The voice a clip is to be played on: an idle voice that already holds it, or with a cap reached one
+    // of the busy ones at random, else the first idle voice, else a random voice, stopped. Null only
+    // before the voices are made.
+    AudioSource* ChooseVoice(int maxSimultaneousSources, const AudioClipPtr& clip);
+
+    // Told of every sound this manager starts: the slot name of a named sound ("blockLift",
+    // "footstep[1]"), or the clip's name for a bare clip and a chirp. For the on-screen log and tests.
+    using Listener = std::function<void(const std::string& name)>;
+    static void SetListener(Listener listener);
 
     void OnCreate() override;
+    void OnDestroy() override;
     void OnLateUpdate() override { playedSounds.clear(); }
+
+private:
+    // Starts a voice on a clip; false when there is nothing to start.
+    bool Start(const AudioClipPtr& clip, float volume, float pitchScatter, int maxSimultaneousSources,
+               const AudioData::Sound* named);
+    // Seeded once, so a headless run's pitches repeat; apart from the game's own stream, so sounds never
+    // change what the game itself draws.
+    Random random_{0x50554e44};
 };
 
 }  // namespace pel

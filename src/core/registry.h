@@ -103,6 +103,9 @@ public:
     // Loads (or takes from the cache) a data asset by path; null with an error logged when missing.
     virtual std::shared_ptr<Object> LoadAsset(const std::string& path, std::type_index type) = 0;
     virtual void Error(int line, const std::string& message) = 0;
+    // A fault that leaves the file usable (the value falls back to something safe): logged with the file
+    // and line, and the file still loads. Contexts that know no file treat it as an error.
+    virtual void Warning(int line, const std::string& message) { Error(line, message); }
     // Validates a path to another file (a template or scene); false when it does not exist.
     virtual bool CheckPath(const std::string& kind, const std::string& path) { (void)kind; (void)path; return true; }
 };

@@ -67,6 +67,7 @@ public:
         return Assets::Get().Data(path, type);
     }
     void Error(int line, const std::string& message) override { errors_.push_back({file_, line, message}); }
+    void Warning(int line, const std::string& message) override { Log::Warning(DataError{file_, line, message}.ToString()); }
     bool CheckPath(const std::string& kind, const std::string& path) override {
         if (kind == "template") return Assets::Get().FileExists(path + ".template");
         return true;
@@ -377,6 +378,7 @@ std::shared_ptr<Object> BuildDataAsset(const DataFile& file, const std::string& 
         GameObject* ResolveObject(const std::string&) override { return nullptr; }
         std::shared_ptr<Object> LoadAsset(const std::string& p, std::type_index ty) override { return Assets::Get().Data(p, ty); }
         void Error(int line, const std::string& m) override { errs.push_back({file, line, m}); }
+        void Warning(int line, const std::string& m) override { Log::Warning(DataError{file, line, m}.ToString()); }
         bool CheckPath(const std::string& kind, const std::string& p) override {
             return kind != "template" || Assets::Get().FileExists(p + ".template");
         }

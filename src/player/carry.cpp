@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/movement_pitch_sensitivity.h"
 #include "audio/sound_manager.h"
 #include "blocks/movable_block.h"
 #include "core/engine.h"
@@ -67,6 +68,7 @@ PanelFlash* Carry::Flash() const { return panelFlash ? panelFlash.get() : PanelF
 void Carry::OnStart() {
     if (GameObject* p = gameObject()->parent()) movement = p->GetComponent<Movement>();
     hoverLoop = GetComponent<SoundSource>();
+    movementPitch = GetComponent<MovementPitchSensitivty>();
     sound = SoundManager::instance;
     selectors.clear();
     for (CarrySelector* s : gameObject()->GetComponentsInChildren<CarrySelector>(true)) selectors.push_back(s);
@@ -103,6 +105,7 @@ void Carry::OnUpdate() {
     if (!block) {
         if (SoundSource* h = hoverLoop.get(); h && isHoverLoopPlaying) h->Pause();
         isHoverLoopPlaying = false;
+        if (MovementPitchSensitivty* mp = movementPitch.get()) mp->SetTarget(nullptr);
         if (ParticleEmitter* fx = hoverFX.get()) {
             if (fx->isPlaying()) fx->Stop();
             fx->transform().SetLocalPosition({0, 0, 0});
@@ -110,9 +113,11 @@ void Carry::OnUpdate() {
         return;
     }
     Hover(block);
+    if (MovementPitchSensitivty* mp = movementPitch.get()) mp->SetTarget(block);
     if (!isHoverLoopPlaying) {
         if (SoundSource* h = hoverLoop.get()) {
-            if (h->currentClip())
+            // A hum paused when the last block was put down goes on; the first one starts.
+            if (h->voice() && h->voice()->IsPaused())
                 h->UnPause();
             else
                 h->Play();

@@ -14,6 +14,7 @@ namespace pel {
 
 class CarrySelector;
 class Movement;
+class MovementPitchSensitivty;
 class PanelFlash;
 class ParticleEmitter;
 class Rewind;
@@ -35,6 +36,7 @@ public:
     Ref<SoundSource> hoverLoop;       // the looping hum on this object, paused while nothing is carried
     std::vector<Ref<CarrySelector>> selectors;  // among the children, in hierarchy order
     Ref<SoundManager> sound;
+    Ref<MovementPitchSensitivty> movementPitch;  // on this object: bends the hum with the block's speed
 
     // ---- state, readable by others ----
     Ref<GameObject> carriedBlock;

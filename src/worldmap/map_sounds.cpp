@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "audio/sound_manager.h"
+
 namespace pel {
 namespace {
 MapSoundListener& Listener() {
@@ -10,9 +12,11 @@ MapSoundListener& Listener() {
 }
 }  // namespace
 
-// The sound manager has no named slots yet; once it does, the request is forwarded to it here.
 void PlayMapSound(std::string_view slot) {
     if (Listener()) Listener()(slot);
+    SoundManager* s = SoundManager::instance.get();
+    if (!s || !s->data) return;
+    if (const AudioData::Sound* sound = s->data->FindSlot(std::string(slot))) s->Play(*sound, -1, -1, 0);
 }
 
 void SetMapSoundListener(MapSoundListener listener) { Listener() = std::move(listener); }

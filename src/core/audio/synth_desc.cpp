@@ -135,6 +135,15 @@ bool DescReader::Voice(const json& obj, const std::string& path, SynthVoice& v,
                 else if (vi.key() != "comment") return Fail(vat, "unknown member (vibrato has depth, rate and delay)");
                 if (!ok) return false;
             }
+        } else if (key == "tremolo") {
+            if (!Object(val, at)) return false;
+            for (auto ti = val.begin(); ti != val.end(); ++ti) {
+                const std::string tat = Member(at, ti.key());
+                if (ti.key() == "depth") ok = Float(ti.value(), tat, 0.0, 1.0, &v.tremoloDepth);
+                else if (ti.key() == "rate") ok = Float(ti.value(), tat, 0.0, 200.0, &v.tremoloRate);
+                else if (ti.key() != "comment") return Fail(tat, "unknown member (tremolo has depth and rate)");
+                if (!ok) return false;
+            }
         } else if (key == "freq") {
             ok = Frequency(val, at, &v.freq);
             freqGiven = true;
@@ -148,6 +157,8 @@ bool DescReader::Voice(const json& obj, const std::string& path, SynthVoice& v,
         else if (key == "release") ok = Float(val, at, 0.0, 60.0, &v.release);
         else if (key == "lowPass") ok = Float(val, at, 0.0, 96000.0, &v.lowPass);
         else if (key == "highPass") ok = Float(val, at, 0.0, 96000.0, &v.highPass);
+        else if (key == "lowPassEnd") ok = Float(val, at, 0.0, 96000.0, &v.lowPassEnd);
+        else if (key == "highPassEnd") ok = Float(val, at, 0.0, 96000.0, &v.highPassEnd);
         else if (key == "volume") ok = Float(val, at, 0.0, 1.0, &v.volume);
         else if (key == "duration") ok = Float(val, at, 0.0, 60.0, &v.duration);
         else if (key == "delay") ok = Float(val, at, 0.0, 60.0, &v.delay);

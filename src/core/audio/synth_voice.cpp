@@ -12,6 +12,11 @@ struct Biquad {
     double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 
+    // New coefficients for a moving cut-off; the history stays, so the sound runs on without a click.
+    void Retune(bool lowPass, double cutoff, int rate) {
+        Biquad f = Make(lowPass, cutoff, rate);
+        b0 = f.b0, b1 = f.b1, b2 = f.b2, a1 = f.a1, a2 = f.a2;
+    }
     static Biquad Make(bool lowPass, double cutoff, int rate) {
         cutoff = std::clamp(cutoff, 10.0, 0.45 * rate);
         const double w = 2.0 * std::numbers::pi * cutoff / rate;
@@ -83,6 +88,10 @@ void MixVoice(const SynthVoice& v, int sampleRate, std::span<float> out, size_t 
     Biquad lp = Biquad::Make(true, v.lowPass, sampleRate);
     Biquad hp = Biquad::Make(false, v.highPass, sampleRate);
     const bool useLp = v.lowPass > 0, useHp = v.highPass > 0;
+    // A filter glide moves evenly in pitch from the start cut-off to the end one.
+    const bool lpGlides = useLp && v.lowPassEnd > 0 && v.lowPassEnd != v.lowPass;
+    const bool hpGlides = useHp && v.highPassEnd > 0 && v.highPassEnd != v.highPass;
+    constexpr size_t kRetuneFrames = 16;
     const double f0 = std::max(0.0f, v.freq), f1 = std::max(0.0f, v.freqEnd);
     const bool sweeps = f0 != f1;
     const bool expSweep = v.slide == PitchSlide::Exponential && f0 > 0 && f1 > 0;
@@ -123,9 +132,16 @@ void MixVoice(const SynthVoice& v, int sampleRate, std::span<float> out, size_t 
             phase -= std::floor(phase);
             if (v.wave == Waveform::Noise) held = nextNoise();
         }
+        if ((lpGlides || hpGlides) && i % kRetuneFrames == 0) {
+            if (lpGlides) lp.Retune(true, v.lowPass * std::pow(double(v.lowPassEnd) / v.lowPass, u), sampleRate);
+            if (hpGlides) hp.Retune(false, v.highPass * std::pow(double(v.highPassEnd) / v.highPass, u), sampleRate);
+        }
         if (useHp) s = hp.Run(s);
         if (useLp) s = lp.Run(s);
-        out[begin + i] += float(s * EnvelopeAt(v, t) * v.volume);
+        double level = EnvelopeAt(v, t) * v.volume;
+        if (v.tremoloDepth > 0 && v.tremoloRate > 0)
+            level *= 1.0 - v.tremoloDepth * 0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * v.tremoloRate * t));
+        out[begin + i] += float(s * level);
     }
 }
 

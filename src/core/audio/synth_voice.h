@@ -25,6 +25,10 @@ struct SynthVoice {
     float release = 0.02f;            // seconds to fade out; counted inside the duration
     float lowPass = 0.0f;             // cut-off in Hz, 0 = off
     float highPass = 0.0f;            // cut-off in Hz, 0 = off
+    float lowPassEnd = -1.0f;         // low-pass cut-off reached at the end (an even glide in pitch); <0: no glide
+    float highPassEnd = -1.0f;        // the same for the high-pass
+    float tremoloDepth = 0.0f;        // 0..1: how far the level dips on each tremolo cycle
+    float tremoloRate = 0.0f;         // Hz: a rattle, a flutter or a throb
     float volume = 0.5f;              // 0..1
     float duration = 0.2f;            // seconds, release included
     float delay = 0.0f;               // seconds of silence before the voice starts

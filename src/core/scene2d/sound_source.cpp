@@ -1,6 +1,7 @@
 #include "core/scene2d/sound_source.h"
 
 #include <map>
+#include <set>
 
 #include "core/assets.h"
 #include "core/audio/clip_loader.h"
@@ -15,6 +16,13 @@ const char* const kExtensions[] = {".sfx.json", ".tune.json", ".wav", ".ogg"};
 std::map<std::string, AudioClipPtr>& Cache() {
     static std::map<std::string, AudioClipPtr> c;
     return c;
+}
+
+// Sounds named in the data but missing, by asset root and name: each is reported once, where it is first
+// named, however many objects name it.
+std::set<std::string>& ReportedMissing() {
+    static std::set<std::string> s;
+    return s;
 }
 }  // namespace
 
@@ -33,7 +41,8 @@ AudioClipPtr LoadClipByName(const std::string& path) {
             clip = LoadAudioClip(Assets::Get().FullPath(path + ext));
             break;
         }
-    if (!clip) Log::Error("Sound '" + path + "' not found under " + Assets::Get().root());
+    if (!clip && !ReportedMissing().count(Assets::Get().root() + "|" + path))
+        Log::Error("Sound '" + path + "' not found under " + Assets::Get().root());
     cache[Assets::Get().root() + "|" + path] = clip;
     return clip;
 }
@@ -44,10 +53,9 @@ bool FieldCodec<AudioClipRef>::Parse(AudioClipRef& out, const DataValue& v, Load
     std::string p;
     bool none;
     if (!ParseAssetName(v, ctx, "sound:", "sound", p, none)) return false;
-    if (!none && !ClipFileExists(p)) {
-        ctx.Error(v.line, "no sound '" + p + "' (looked for .sfx.json, .tune.json, .wav and .ogg)");
-        return false;
-    }
+    // A missing sound plays as silence: the rest of the file is still good.
+    if (!none && !ClipFileExists(p) && ReportedMissing().insert(Assets::Get().root() + "|" + p).second)
+        ctx.Warning(v.line, "no sound '" + p + "' (looked for .sfx.json, .tune.json, .wav and .ogg); it plays as silence");
     out.path = std::move(p);
     return true;
 }

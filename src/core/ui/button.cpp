@@ -1,5 +1,7 @@
 #include "core/ui/button.h"
 
+#include "core/ui/ui_sounds.h"
+
 namespace pel {
 
 PEL_REGISTER_COMPONENT(Button) {
@@ -12,7 +14,9 @@ PEL_REGISTER_COMPONENT(Button) {
 PEL_REGISTER_OPERATION(Button, "Click", &Button::Click);
 
 void Button::Click() {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) return;
+    PlayUiSound(UiSound::Press, gameObject());
+    onClick.Invoke();
 }
 
 void Button::OnPointerClick(PointerEventData&) { Click(); }

@@ -7,6 +7,7 @@
 #include "core/ui/event_system.h"
 #include "core/ui/operations.h"
 #include "core/ui/ui_layout.h"
+#include "core/ui/ui_sounds.h"
 
 namespace pel {
 
@@ -125,12 +126,16 @@ std::vector<Selectable*> Selectable::AllSelectables() {
 
 void Selectable::OnPointerEnter(PointerEventData&) {
     pointerInside_ = true;
+    // The hover sound comes before the selection it may cause, which has a sound of its own.
+    if (IsInteractable()) PlayUiSound(UiSound::Hover, gameObject());
     EventSystem* es = EventSystem::current.get();
     if (es && es->selectOnPointerEnter && navigation != NavigationMode::None && IsInteractable())
         es->SetSelectedGameObject(gameObject());
 }
 
 void Selectable::OnPointerExit(PointerEventData&) { pointerInside_ = false; }
+
+void Selectable::OnSelect(BaseEventData&) { PlayUiSound(UiSound::Select, gameObject()); }
 
 void Selectable::OnPointerDown(PointerEventData&) {
     EventSystem* es = EventSystem::current.get();

@@ -74,7 +74,7 @@ public:
     void OnPointerExit(PointerEventData& e) override;
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
-    void OnSelect(BaseEventData&) override {}
+    void OnSelect(BaseEventData&) override;
     void OnDeselect(BaseEventData&) override {}
     void OnMove(AxisEventData& e) override;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ui/ui_sounds.h"
+
 namespace pel {
 
 PEL_REGISTER_COMPONENT(Slider) {
@@ -35,7 +37,10 @@ void Slider::Set(float v, bool notify) {
     }
     value = next;
     UpdateVisuals();
-    if (notify) onValueChanged.Invoke(value);
+    if (notify) {
+        PlayUiSound(UiSound::Slider, gameObject());
+        onValueChanged.Invoke(value);
+    }
 }
 
 void Slider::SetValue(float v) { Set(v, true); }

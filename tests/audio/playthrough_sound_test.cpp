@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/game_session.h"
+#include "audio/sound_manager.h"
+#include "support/level_play.h"
+#include "support/temp_dir.h"
+
+namespace pel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A sound the manager started in a scripted run, with the index of the frame it started in.
+struct Heard {
+    int frame;
+    std::string name;
+};
+
+// Plays the shipped game headless the way the binary does: a level, or (without one) the game as a new
+// player boots it, with an input script, listening to every sound started.
+std::vector<Heard> PlayAndListen(const std::optional<std::string>& level, const fs::path& script, int frames) {
+    test::TempDir data("pellimor-sound");
+    std::vector<Heard> heard;
+    int frame = 0;
+    SoundManager::SetListener([&](const std::string& name) { heard.push_back({frame, name}); });
+    AppOptions options;
+    options.headless = true;
+    options.level = level;
+    options.frames = frames;
+    options.inputFile = script.string();
+    options.assetsDir = PELLIMOR_SOURCE_ASSETS;
+    options.dataDir = data.path().string();
+    {
+        GameSession session(options);
+        std::string error;
+        if (!session.Start(error)) ADD_FAILURE() << error;
+        else
+            for (frame = 0; frame < frames; ++frame) session.StepFrame(options.dt);
+    }
+    SoundManager::SetListener(nullptr);
+    return heard;
+}
+
+std::string Describe(const std::vector<Heard>& heard) {
+    std::string s;
+    for (const Heard& h : heard) s += std::to_string(h.frame) + ":" + h.name + " ";
+    return s;
+}
+
+// One expected sound: by name, at exactly that frame (-1: at any frame after the one expected before it).
+struct Expect {
+    const char* name;
+    int frame = -1;
+};
+
+TEST(PlaythroughSounds, EveryActionOfTheShippedLevelsIsHeardWhenItHappens) {
+    test::TempDir scripts("pellimor-sound-script");
+    // 03-lift: lift the crate, turn and drop it behind, undo that, undo again with nothing left, then
+    // turn to face the empty ground and try to lift.
+    const fs::path undoScript = scripts.path() / "lift-undo-refuse.input";
+    std::ofstream(undoScript) << "10 Horizontal=1\n28 Horizontal=0\n40 Use\n50 Horizontal=-1\n52 Horizontal=0\n"
+                                 "70 Use\n100 Undo\n130 Undo\n160 Horizontal=-1\n162 Horizontal=0\n190 Use\n";
+    struct Case {
+        const char* what;
+        std::optional<std::string> level;
+        fs::path script;
+        int frames;
+        std::vector<Expect> expected;
+    };
+    const Case cases[] = {
+        {"lift, drop, undo, empty undo, refused lift", "levels/03-lift", undoScript, 220,
+         {{"blockLift", 40}, {"blockDrop", 70}, {"blockPush", 100}, {"failed", 130}, {"failed", 190}}},
+        {"a crate on a panel opens one gate and shuts the other", "levels/06-gates",
+         test::ShippedScripts() / "06-gates.input", 360,
+         {{"blockLift", 45}, {"gateOpen", 110}, {"gateClose", 110}, {"gateOpen", 330}, {"gateClose", 330}}},
+        {"through the teleporter and out at the exit", "levels/09-teleporters",
+         test::ShippedScripts() / "09-teleporters.input", 400,
+         {{"teleportBegin"}, {"teleportEnd"}, {"collectibleTake"}, {"teleportBegin"}, {"teleportEnd"}}},
+        {"a firework put down launches, pushes the crate off and bursts", "levels/11-fireworks",
+         test::ShippedScripts() / "11-fireworks.input", 220,
+         {{"blockDrop", 170}, {"fireworkLaunch", 170}, {"blockPush"}, {"fireworkExplode"}}},
+        {"a new player's first level ends at the exit and the map reveals what it opened", std::nullopt,
+         test::ShippedScripts() / "01-walk-exit.input", 900,
+         {{"footstep[0]"}, {"climb[0]"}, {"collectibleTake"}, {"fall"}, {"fallLand"}, {"teleportBegin"},
+          {"teleportEnd"}, {"blockLift"}, {"collectibleTake"}, {"blockPush"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Heard> heard = PlayAndListen(c.level, c.script, c.frames);
+        size_t at = 0;
+        for (const Expect& e : c.expected) {
+            bool found = false;
+            for (size_t i = at; i < heard.size() && !found; ++i) {
+                if (heard[i].name != e.name || (e.frame >= 0 && heard[i].frame != e.frame)) continue;
+                found = true;
+                at = e.frame >= 0 ? at : i + 1;
+            }
+            EXPECT_TRUE(found) << e.name << " at frame " << e.frame << " in: " << Describe(heard);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pel
