@@ -22,14 +22,9 @@ Options g_options;
 bool g_read = false;
 uint64_t g_readAt = 0;
 
-int32_t ReadInRange(const SettingKey& k, int32_t lo, int32_t hi) {
-    const int32_t v = Settings::GetInt(k);
-    const int32_t clamped = std::clamp(v, lo, hi);
-    if (clamped != v)
-        Log::Warning(std::string("Settings: \"") + k.key + "\" is " + std::to_string(v) + ", outside " +
-                     std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(clamped));
-    return clamped;
-}
+// The settings store already reads a value its key cannot take as the nearest valid one, with one
+// warning naming the file and place; the clamp here only keeps this reader safe on its own.
+int32_t ReadInRange(const SettingKey& k, int32_t lo, int32_t hi) { return std::clamp(Settings::GetInt(k), lo, hi); }
 
 const Options& Current() {
     const uint64_t now = Settings::changeCount();

@@ -77,8 +77,8 @@ TEST_F(AccessibilityOptionsTest, AValueOutOfRangeIsReadAsTheNearestWithOneWarnin
         EXPECT_FALSE(Accessibility::ColorBlindCues());
         EXPECT_TRUE(Accessibility::ReducedMotion());
     }
-    EXPECT_EQ(CountWarnings("\"TextSize\" is 7, outside 0..2; using 2"), 1);
-    EXPECT_EQ(CountWarnings("\"ColorBlindCues\" is -3, outside 0..1; using 0"), 1);
+    EXPECT_EQ(CountWarnings("\"TextSize\": 7 is beyond 0..2; read as 2"), 1);
+    EXPECT_EQ(CountWarnings("\"ColorBlindCues\": -3 is beyond 0..1; read as 0"), 1);
     EXPECT_EQ(CountWarnings("\"ReducedMotion\""), 0);
 }
 
