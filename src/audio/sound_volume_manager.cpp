@@ -1,9 +1,11 @@
 #include "audio/sound_volume_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/audio/decibel.h"
 #include "core/audio/mixer.h"
+#include "core/log.h"
 #include "core/registry.h"
 #include "core/ui/operations.h"
 #include "core/ui/slider.h"
@@ -54,11 +56,22 @@ void SoundVolumeManager::OnCreate() {
         });
 }
 
+int SoundVolumeManager::StoredVolume(const std::string& key, int fallback) const {
+    const int stored = Settings::GetInt(key, fallback);
+    const int top = int(std::floor(volumeSliderMax));
+    const int kept = std::clamp(stored, 0, std::max(top, 0));
+    // Beyond the slider's top the group would play louder than full volume.
+    if (kept != stored)
+        Log::Warning("Settings: \"" + key + "\" is " + std::to_string(stored) + ", beyond the volume slider's 0.." +
+                     std::to_string(top) + "; using " + std::to_string(kept));
+    return kept;
+}
+
 void SoundVolumeManager::OnStart() {
     // The stored values go onto the sliders and into the mixer; storing them again would only rewrite
     // what was just read, and would make a settings file on a run where the player changed nothing.
-    const int sfx = Settings::GetInt(sfxParm, defaultVolume);
-    const int music = Settings::GetInt(musicParm, defaultVolume - 2);
+    const int sfx = StoredVolume(sfxParm, defaultVolume);
+    const int music = StoredVolume(musicParm, defaultVolume - 2);
     if (Slider* s = sfxSlider.get()) s->SetValueWithoutNotify(float(sfx));
     if (Slider* s = musicSlider.get()) s->SetValueWithoutNotify(float(music));
     SetVolume(Mixer::Main().FindGroup(sfxMixerGroup), sfxParm, float(sfx), false);

@@ -34,6 +34,9 @@ public:
     void MoveSFXSlider();
     void MoveMusicSlider();
 
+    // A stored volume, kept within the slider's range (with one warning naming the key when it is not).
+    int StoredVolume(const std::string& key, int fallback) const;
+
     void OnCreate() override;
     void OnStart() override;
 };

@@ -3,6 +3,7 @@
 #include "core/log.h"
 #include "core/registry.h"
 #include "core/scene2d/camera.h"
+#include "core/ui/rect_transform.h"
 #include "worldmap/world_map_camera.h"
 
 namespace pel {
@@ -13,6 +14,7 @@ PEL_REGISTER_COMPONENT(LevelThumbnailAligner) {
     type.Field("pivotY", &LevelThumbnailAligner::pivotY);
     type.Field("minAspectRatio", &LevelThumbnailAligner::minAspectRatio);
     type.Field("followCanvasObject", &LevelThumbnailAligner::followCanvasObject);
+    type.Field("followRect", &LevelThumbnailAligner::followRect);
     type.Field("alwaysUpdate", &LevelThumbnailAligner::alwaysUpdate);
 }
 
@@ -30,9 +32,9 @@ void LevelThumbnailAligner::OnStart() {
         camW = cam->viewport.width;
         camH = cam->viewport.height;
     }
-    if (followCanvasObject)
+    if (followCanvasObject && !followRect)
         Log::Warning("LevelThumbnailAligner on '" + gameObject()->name() +
-                     "': followCanvasObject needs interface rectangles; placing by pivotY");
+                     "': followCanvasObject is set but followRect names no interface element; placing by pivotY");
 }
 
 void LevelThumbnailAligner::OnUpdate() {
@@ -48,6 +50,10 @@ void LevelThumbnailAligner::OnUpdate() {
     const Vec3 upperRight = cam->ViewportToWorldPoint({1, 1, 0});
     const float x = offset.x + lowerLeft.x + (upperRight.x - lowerLeft.x) * Clamp01(pivotX);
     float y = offset.y + lowerLeft.y + (upperRight.y - lowerLeft.y) * Clamp01(pivotY);
+    if (followCanvasObject && followRect) {
+        const Vec2 screen = followRect->screenPosition();
+        y = offset.y + cam->ScreenToWorldPoint({screen.x, screen.y, 0}).y;
+    }
     if (px.height > 0 && px.width / px.height < minAspectRatio) y = kHiddenY;
     transform().SetPosition({x, y, originalPos.z});
     camW = px.width;

@@ -3,13 +3,15 @@
 // lower-left corner) plus a world offset, placed again whenever the view's pixel size changes. Views
 // narrower than `minAspectRatio` move the preview out of sight.
 //
-// `followCanvasObject` (take the height from an interface element) waits for interface rectangles; until
-// then the height comes from `pivotY`.
+// With `followCanvasObject` the height comes from an interface element instead of `pivotY`: the world
+// height of `followRect`'s pivot on the screen, so the preview keeps its place beside interface texts
+// laid out in screen pixels. Without a `followRect` it falls back to `pivotY`.
 #include "core/object.h"
 
 namespace pel {
 
 class Camera;
+class RectTransform;
 
 class LevelThumbnailAligner : public Component {
 public:
@@ -17,6 +19,7 @@ public:
     float pivotX = 0, pivotY = 0;  // set on the scene object
     float minAspectRatio = 0;      // set on the scene object
     bool followCanvasObject = false;  // set on the scene object
+    Ref<RectTransform> followRect;    // set on the scene object
     bool alwaysUpdate = false;        // set on the scene object
 
     Ref<Camera> cam;

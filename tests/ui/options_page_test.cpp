@@ -201,5 +201,21 @@ TEST(OptionsPageTest, StoredOptionsAreInEffectInTheNextRun) {
     EXPECT_NEAR(db, SoundVolumeManager::VolumeToDb(3, 10), 1e-3) << "applied at boot, before the page is opened";
 }
 
+TEST(OptionsPageTest, AStoredVolumeBeyondTheSliderPlaysAtTheSlidersEndWithOneWarning) {
+    MenuWorld w;
+    Settings::SetInt("SFXVolume", 50);
+    Settings::SetInt("MusicVolume", -3);
+    Settings::SetInt("walkSpeed", 7);
+    ASSERT_TRUE(w.BootIntoFirstLevel());
+    float db = 1;
+    ASSERT_TRUE(Mixer::Main().GetFloat("SFXVolume", &db));
+    EXPECT_NEAR(db, 0, 1e-3) << "full volume, not 14 dB over it";
+    ASSERT_TRUE(Mixer::Main().GetFloat("MusicVolume", &db));
+    EXPECT_LE(db, -80);
+    EXPECT_EQ(w.world.CountLog("\"SFXVolume\" is 50"), 1);
+    EXPECT_EQ(w.world.CountLog("\"MusicVolume\" is -3"), 1);
+    EXPECT_EQ(Settings::GetInt("walkSpeed", -1), 7) << "the other settings keep their values";
+}
+
 }  // namespace
 }  // namespace pel

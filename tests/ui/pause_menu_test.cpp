@@ -125,5 +125,27 @@ TEST(PauseMenuTest, ReturnToMapLeavesWithoutWinningAndTheMapOpensItsOwnPage) {
     EXPECT_NE(w.engine().GetSceneByPath("scenes/world-map"), nullptr) << "Use on the menu starts no level";
 }
 
+// Headless runs drive the menu with the same actions a player's keys feed: an input script opens it,
+// moves down to Options and presses it.
+TEST(PauseMenuTest, AnInputScriptDrivesTheMenuThroughItsActions) {
+    MenuWorld w;
+    ASSERT_TRUE(w.BootIntoFirstLevel());
+    auto script = std::make_shared<InputScript>();
+    std::vector<InputScriptError> errors;
+    const int64_t at = w.input.frameNumber() + 5;
+    const std::string text = std::to_string(at) + " Open Menu\n" + std::to_string(at + 10) + " Vertical=-1\n" +
+                             std::to_string(at + 11) + " Vertical=0\n" + std::to_string(at + 20) + " Vertical=-1\n" +
+                             std::to_string(at + 21) + " Vertical=0\n" + std::to_string(at + 30) + " Vertical=-1\n" +
+                             std::to_string(at + 31) + " Vertical=0\n" + std::to_string(at + 40) + " Use\n";
+    ASSERT_TRUE(InputScript::Parse(text, "menu.input", *script, errors)) << (errors.empty() ? "" : errors[0].ToString());
+    w.input.SetScript(script);
+    w.Frames(8);
+    EXPECT_TRUE(PauseMenu::GetIsActive());
+    EXPECT_EQ(w.currentPage(), "Main In Level");
+    w.Frames(60);
+    EXPECT_EQ(w.currentPage(), "Options");
+    w.input.SetScript(nullptr);
+}
+
 }  // namespace
 }  // namespace pel
