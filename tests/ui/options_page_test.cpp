@@ -212,8 +212,8 @@ TEST(OptionsPageTest, AStoredVolumeBeyondTheSliderPlaysAtTheSlidersEndWithOneWar
     EXPECT_NEAR(db, 0, 1e-3) << "full volume, not 14 dB over it";
     ASSERT_TRUE(Mixer::Main().GetFloat("MusicVolume", &db));
     EXPECT_LE(db, -80);
-    EXPECT_EQ(w.world.CountLog("\"SFXVolume\" is 50"), 1);
-    EXPECT_EQ(w.world.CountLog("\"MusicVolume\" is -3"), 1);
+    EXPECT_EQ(w.world.CountLog("\"SFXVolume\": 50 is beyond 0..10; read as 10"), 1);
+    EXPECT_EQ(w.world.CountLog("\"MusicVolume\": -3 is beyond 0..10; read as 0"), 1);
     EXPECT_EQ(Settings::GetInt("walkSpeed", -1), 7) << "the other settings keep their values";
 }
 

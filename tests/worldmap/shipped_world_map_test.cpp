@@ -15,11 +15,13 @@
 #include "core/scene_builder.h"
 #include "core/scene2d/text_label.h"
 #include "core/storage.h"
+#include "core/ui/rect_transform.h"
 #include "grid/utils.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "progress/save_levels.h"
 #include "support/test_world.h"
+#include "worldmap/level_thumbnail_aligner.h"
 #include "worldmap/level_accessibility.h"
 #include "worldmap/level_node_transition_fx_data.h"
 #include "worldmap/level_thumbnail_setter.h"
@@ -362,9 +364,17 @@ TEST(ShippedGame, BackFromAWonLevelTheCaptionAndThePreviewShowTheMapAsItIsNow) {
 
     EXPECT_EQ(e.FindByName("Caption")->GetComponent<TextLabel>()->text, "First Steps\n(completed)");
     Camera* cam = e.FindByName("World Map Camera")->GetComponent<Camera>();
-    const Vec3 preview = e.FindByName("Level Preview")->position();
-    EXPECT_NEAR(preview.x, cam->ViewportToWorldPoint({1, 0, 0}).x - 12, 0.01) << "anchored at the view's right";
-    EXPECT_NEAR(preview.y, cam->ViewportToWorldPoint({0, 0, 0}).y + 0.75, 0.01) << "and at its bottom";
+    GameObject* previewObject = e.FindByName("Level Preview");
+    const Vec3 preview = previewObject->position();
+    const auto* aligner = previewObject->GetComponent<LevelThumbnailAligner>();
+    ASSERT_NE(aligner, nullptr);
+    ASSERT_TRUE(aligner->followRect);
+    const Vec2 anchor = aligner->followRect->screenPosition();
+    EXPECT_NEAR(preview.x, cam->ViewportToWorldPoint({1, 0, 0}).x + aligner->offset.x, 0.01)
+        << "anchored at the map view's right";
+    EXPECT_NEAR(preview.y, cam->ScreenToWorldPoint({anchor.x, anchor.y, 0}).y + aligner->offset.y, 0.01)
+        << "and on the map's interface anchor";
+    EXPECT_GT(preview.y, cam->ViewportToWorldPoint({0, 0, 0}).y) << "inside the view";
     ResetStatics();
 }
 
