@@ -13,6 +13,8 @@
 #include "core/log.h"
 #include "core/scene.h"
 #include "core/storage.h"
+#include "diagnostics/achievement_walk.h"
+#include "diagnostics/achievements.h"
 #include "diagnostics/soak_checks.h"
 #include "diagnostics/soak_player.h"
 #include "grid/map.h"
@@ -43,6 +45,8 @@ void ResetRunStatics() {
     LevelManager::isLevelChanging = false;
     SaveLevels::ForgetLatestSave();
     Application::ClearQuitRequest();
+    Achievements::Forget();
+    AchievementWalk::storedSteps = 0;
 }
 
 void EmptyFolder(const std::string& dir) {

@@ -3,6 +3,7 @@
 #include "audio/sound_manager.h"
 #include "core/log.h"
 #include "core/registry.h"
+#include "diagnostics/achievement_walk.h"
 #include "grid/map.h"
 #include "grid/object_pool.h"
 #include "player/movement.h"
@@ -62,6 +63,7 @@ void CharacterAnimationEvents::Footstep() {
     SoundManager* sm = sound.get();
     if (sm && sm->data) PlayAlternating(sm, m->isInWater ? sm->data->waterSplashSmall : sm->data->footstep, isFirstStep);
     isFirstStep = !isFirstStep;
+    if (auto* walk = m->GetComponent<AchievementWalk>()) walk->Footstep();
 }
 
 void CharacterAnimationEvents::Climb() {

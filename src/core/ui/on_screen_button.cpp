@@ -7,6 +7,7 @@ namespace pel {
 PEL_REGISTER_COMPONENT(OnScreenButton) {
     type.Field("action", &OnScreenButton::action);
     type.Field("inputPlayer", &OnScreenButton::inputPlayer);
+    type.Field("pressedValue", &OnScreenButton::pressedValue);
     type.State("held", [](const OnScreenButton& b) { return b.isHeld(); });
 }
 
@@ -42,12 +43,12 @@ void OnScreenButton::OnDestroy() {
     control_ = -1;
 }
 
-void OnScreenButton::OnPointerDown(PointerEventData&) { Feed(1); }
+void OnScreenButton::OnPointerDown(PointerEventData&) { Feed(pressedValue); }
 
 void OnScreenButton::OnPointerUp(PointerEventData&) { Feed(0); }
 
 void OnScreenButton::Feed(float value) {
-    held_ = value > 0;
+    held_ = value != 0;
     if ((held_ ? EnsureControl() : control_ >= 0) && InputSystem::Exists())
         InputSystem::Get().SetVirtualControlValue(control_, value);
 }

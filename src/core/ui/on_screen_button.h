@@ -1,5 +1,5 @@
 #pragma once
-// A touch button that feeds an input action ("Use", "Undo", ...): held while a pointer is down on it,
+// A touch button that feeds an input action ("Use", "Undo", "Horizontal" ...): held while a pointer is down on it,
 // released when that pointer comes up (wherever). It is an on-screen control of the input system, so
 // game code reads it through the action like any key. Disabling the component (or its object) lets go
 // and stops feeding the action.
@@ -15,6 +15,8 @@ class OnScreenButton : public Component, public IPointerDownHandler, public IPoi
 public:
     std::string action = "Use";
     int inputPlayer = 0;
+    // What a press feeds: 1 for a button or the positive side of an axis, -1 for the left or down side.
+    float pressedValue = 1;
 
     bool isHeld() const { return held_; }
 
