@@ -54,6 +54,7 @@ for target in "${TARGETS[@]}"; do
       cp "$ROOT"/tests/content/scripts/*.input "$OUT/content_reader/seeds/"
       build_and_run content_reader \
         "$ROOT/src/core/data_parser.cpp" "$ROOT/src/core/input/input_script.cpp" "$ROOT/src/core/input/action.cpp" \
+        "$ROOT/src/core/storage.cpp" "$ROOT/src/core/log.cpp" \
         "$ROOT/fuzz/content_reader_fuzz.cpp"
       ;;
     *) echo "fuzz: unknown target '$target' (save_reader, content_reader)" >&2; exit 2 ;;
