@@ -311,8 +311,12 @@ TEST_P(RestoredInHand, IsInTheStateOfABlockLiftedByHand) {
     Use();  // down in front of the robot
     ASSERT_FALSE(Mechanism()->block->isCarried);
     EXPECT_TRUE(Mechanism()->isActivated) << "put down, the mechanism is on again";
-    if (c.block == 'F') EXPECT_GT(RocketsInFlight(), rocketsBefore) << "the firework launches when put down";
-    if (c.block == 'M') EXPECT_GT(CountEffects(EffectType::Beam), 0) << "the emitter beams again";
+    if (c.block == 'F') {
+        EXPECT_GT(RocketsInFlight(), rocketsBefore) << "the firework launches when put down";
+    }
+    if (c.block == 'M') {
+        EXPECT_GT(CountEffects(EffectType::Beam), 0) << "the emitter beams again";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestoredInHand,
