@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -8,6 +10,7 @@
 
 #include "app/game_session.h"
 #include "audio/sound_manager.h"
+#include "core/audio/mixer.h"
 #include "support/level_play.h"
 #include "support/temp_dir.h"
 
@@ -22,11 +25,18 @@ struct Heard {
     std::string name;
 };
 
-// Plays the shipped game headless the way the binary does: a level, or (without one) the game as a new
-// player boots it, with an input script, listening to every sound started.
-std::vector<Heard> PlayAndListen(const std::optional<std::string>& level, const fs::path& script, int frames) {
-    test::TempDir data("pellimor-sound");
+struct SoundRun {
     std::vector<Heard> heard;
+    std::vector<float> peak;  // the loudest sample of the effects heard in each frame
+};
+
+// Plays the shipped game headless the way the binary does: a level, or (without one) the game as a new
+// player boots it, with an input script, listening to every sound started. After each frame the mixer
+// renders that frame's sound with the music muted, so what is measured is the effects alone.
+SoundRun PlayAndListen(const std::optional<std::string>& level, const fs::path& script, int frames) {
+    test::TempDir data("pellimor-sound");
+    SoundRun run;
+    std::vector<Heard>& heard = run.heard;
     int frame = 0;
     SoundManager::SetListener([&](const std::string& name) { heard.push_back({frame, name}); });
     AppOptions options;
@@ -41,10 +51,19 @@ std::vector<Heard> PlayAndListen(const std::optional<std::string>& level, const 
         std::string error;
         if (!session.Start(error)) ADD_FAILURE() << error;
         else
-            for (frame = 0; frame < frames; ++frame) session.StepFrame(options.dt);
+            for (frame = 0; frame < frames; ++frame) {
+                session.StepFrame(options.dt);
+                Mixer& mixer = Mixer::Main();
+                mixer.SetFloat("MusicVolume", -144);
+                std::vector<float> block(size_t(std::lround(options.dt * mixer.sampleRate())) * 2);
+                mixer.Render(block.data(), int(block.size() / 2));
+                float peak = 0;
+                for (float v : block) peak = std::max(peak, std::fabs(v));
+                run.peak.push_back(peak);
+            }
     }
     SoundManager::SetListener(nullptr);
-    return heard;
+    return run;
 }
 
 std::string Describe(const std::vector<Heard>& heard) {
@@ -92,7 +111,8 @@ TEST(PlaythroughSounds, EveryActionOfTheShippedLevelsIsHeardWhenItHappens) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<Heard> heard = PlayAndListen(c.level, c.script, c.frames);
+        const SoundRun run = PlayAndListen(c.level, c.script, c.frames);
+        const std::vector<Heard>& heard = run.heard;
         size_t at = 0;
         for (const Expect& e : c.expected) {
             bool found = false;
@@ -100,9 +120,17 @@ TEST(PlaythroughSounds, EveryActionOfTheShippedLevelsIsHeardWhenItHappens) {
                 if (heard[i].name != e.name || (e.frame >= 0 && heard[i].frame != e.frame)) continue;
                 found = true;
                 at = e.frame >= 0 ? at : i + 1;
+                // Heard, not only asked for: the mix is above -40 dBFS within two frames of the start.
+                const size_t f = size_t(heard[i].frame);
+                float loudest = 0;
+                for (size_t k = f; k < std::min(f + 3, run.peak.size()); ++k) loudest = std::max(loudest, run.peak[k]);
+                EXPECT_GT(loudest, 0.01f) << e.name << " at frame " << heard[i].frame << " is silent";
             }
             EXPECT_TRUE(found) << e.name << " at frame " << e.frame << " in: " << Describe(heard);
         }
+        float loudest = 0;
+        for (float p : run.peak) loudest = std::max(loudest, p);
+        EXPECT_LE(loudest, 0.8913f) << "the effects alone peak at or under -1 dBFS";
     }
 }
 

@@ -69,7 +69,8 @@ TEST(PauseMenuTest, SubPagesStepBackToTheMainPageBeforeClosing) {
         const char* button;  // the item that leads there
         const char* page;
     };
-    for (const Case c : {Case{3, "Options", "Options"}, Case{4, "Controls", "Controls"}, Case{5, "Credits", "Credits"}}) {
+    for (const Case c : {Case{3, "Options", "Options"}, Case{4, "Controls", "Controls"}, Case{5, "Credits", "Credits"},
+                         Case{6, "Achievements", "Achievements"}}) {
         SCOPED_TRACE(c.page);
         ASSERT_EQ(w.selected(), "Resume");
         w.MoveSelection(c.steps);
