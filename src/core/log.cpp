@@ -11,8 +11,10 @@ struct LogState {
     int nextId = 1;
     bool console = true;
     bool enabled = true;
+    bool info = true;
     bool dispatching = false;
     std::vector<LogMessage> history;
+    uint64_t kept = 0;
 };
 LogState& State() {
     static LogState s;
@@ -37,9 +39,10 @@ void Log::Error(std::string_view text) { Write(LogType::Error, text); }
 
 void Log::Write(LogType type, std::string_view text) {
     auto& s = State();
-    if (!s.enabled) return;
+    if (!s.enabled || (!s.info && type == LogType::Log)) return;
     std::string msg(text);
     s.history.push_back({type, msg});
+    ++s.kept;
     if (s.console) {
         const char* prefix = type == LogType::Log ? "" : (type == LogType::Warning ? "warning: " : "error: ");
         std::fprintf(stderr, "%s%s\n", prefix, msg.c_str());
@@ -72,7 +75,10 @@ int Log::AddListener(Listener l) {
 void Log::RemoveListener(int id) { State().listeners.erase(id); }
 void Log::SetConsoleEnabled(bool on) { State().console = on; }
 void Log::SetEnabled(bool on) { State().enabled = on; }
+void Log::SetInfoEnabled(bool on) { State().info = on; }
+bool Log::infoEnabled() { return State().info; }
 const std::vector<LogMessage>& Log::History() { return State().history; }
 void Log::ClearHistory() { State().history.clear(); }
+uint64_t Log::MessagesKept() { return State().kept; }
 
 }  // namespace pel

@@ -9,8 +9,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace pel {
 namespace fs = std::filesystem;
@@ -290,6 +294,18 @@ bool Storage::WriteOutput(const std::string& path, std::string_view text, std::s
     if (!Step(path, "write") || !WriteAll(fd.fd, text.data(), text.size(), err))
         return SetError(error, "cannot write " + path + ": " + Reason(err));
     return true;
+}
+
+bool Storage::OpenFolder(const std::string& dir) {
+    // A shell starts xdg-open in the background and ends at once; waiting for the shell leaves no child
+    // of the game behind, and the file manager lives on its own.
+    const char* argv[] = {"sh", "-c", "xdg-open \"$0\" >/dev/null 2>&1 &", dir.c_str(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<std::string> Storage::RemoveLeftoverTempFiles(const std::string& dir) {

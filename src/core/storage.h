@@ -52,6 +52,10 @@ public:
     // whoever reads it; anything else is replaced atomically like every other write.
     static bool WriteOutput(const std::string& path, std::string_view text, std::string* error = nullptr);
 
+    // Asks the desktop to show a folder in its file manager (xdg-open), without waiting for it. False
+    // when that cannot even be started.
+    static bool OpenFolder(const std::string& dir);
+
     // Removes the temporary files that writes killed half-way left in `dir` ("save1.json.tmp-1234"),
     // except those of a process that is still running. Returns the names removed.
     static std::vector<std::string> RemoveLeftoverTempFiles(const std::string& dir);
