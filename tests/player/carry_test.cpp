@@ -9,6 +9,7 @@
 #include "environment/panel_flash.h"
 #include "grid/block_map_element_handler.h"
 #include "player/play_world.h"
+#include "player/teleport.h"
 
 namespace pel::test {
 namespace {
@@ -323,6 +324,25 @@ TEST(CarryTest, LookingUpWhileLookingUpDoesNotTurnTheBlockAgain) {
     block->Turn(Dir::Right);
     w.Frames(2, kDt);
     EXPECT_EQ(block->dir, Dir::Right);
+}
+
+// The ring the lift flash leaves marks the facing cell while the robot can act; in flight (out of the
+// exit, off at a restart, through a teleporter) it is not drawn beside the robot, and it is back on arrival.
+TEST(CarryTest, TheFacingCellMarkerIsHiddenInFlight) {
+    PlayWorld w(kRoom);
+    Settle(w);
+    auto* ring = w.player->FindChild("Carry")->FindChild("LiftFlash")->GetComponent<SpriteRenderer>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->enabled());
+    auto* teleport = w.player->GetComponent<Teleport>();
+    teleport->TeleportTo({w.Feet().x, w.Feet().y + 6}, false, false);
+    w.Frames(3, kDt);
+    ASSERT_TRUE(teleport->isTeleporting);
+    EXPECT_FALSE(ring->enabled()) << "no marker beside a robot in flight";
+    for (int i = 0; i < 120 && teleport->isTeleporting; ++i) w.Frame(kDt);
+    ASSERT_FALSE(teleport->isTeleporting);
+    w.Frames(2, kDt);
+    EXPECT_TRUE(ring->enabled()) << "back once the robot has landed";
 }
 
 TEST(CarryTest, TheCarriedBlockFloatsAndSwaysWhileCarried) {
