@@ -8,6 +8,7 @@
 #include "core/scene2d/sprite_renderer.h"
 #include "environment/panel_flash.h"
 #include "grid/block_map_element_handler.h"
+#include "player/carry_selector.h"
 #include "player/play_world.h"
 #include "player/teleport.h"
 
@@ -331,8 +332,11 @@ TEST(CarryTest, LookingUpWhileLookingUpDoesNotTurnTheBlockAgain) {
 TEST(CarryTest, TheFacingCellMarkerIsHiddenInFlight) {
     PlayWorld w(kRoom);
     Settle(w);
-    auto* ring = w.player->FindChild("Carry")->FindChild("LiftFlash")->GetComponent<SpriteRenderer>();
-    ASSERT_NE(ring, nullptr);
+    // The lift flash as the shipped robot has it: one object the active selector moves to its cell.
+    GameObject* flash = w.engine().CreateObject("LiftFlash", w.player->FindChild("Carry"));
+    auto* ring = flash->AddComponent<SpriteRenderer>();
+    for (CarrySelector* s : w.selectors) s->blockFlash = flash;
+    w.Frames(2, kDt);
     EXPECT_TRUE(ring->enabled());
     auto* teleport = w.player->GetComponent<Teleport>();
     teleport->TeleportTo({w.Feet().x, w.Feet().y + 6}, false, false);
