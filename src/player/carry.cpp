@@ -230,6 +230,12 @@ void Carry::SetFacing(Vec3 d) {
     direction = d;
 }
 
+void Carry::ResetFacing() {
+    direction = Vec3(1, 0, 0);
+    wasDirectionChanged = false;
+    verticalLookStartTime = -1;
+}
+
 float Carry::VerticalLookStartTime() {
     if (std::fabs(direction.y) > 0.02f) {
         if (verticalLookStartTime < 0) verticalLookStartTime = float(Time::time());

@@ -58,6 +58,8 @@ public:
     void TurnCarriedBlock(Dir dir);
     void SetFacing(Vec3 newDirection);
     void SetFacing(float f) { SetFacing(Vec3(f, 0, 0)); }
+    // Facing right again at a level's start: no sound, and no facing change for the lift test to wait out.
+    void ResetFacing();
     // The game time at which the present up or down look began, or -1 while facing sideways.
     float VerticalLookStartTime();
     // Destroys the block in hand (an undo rebuilds it).

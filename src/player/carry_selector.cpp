@@ -60,6 +60,9 @@ void CarrySelector::OnLateUpdate() {
         if (GameObject* flash = blockFlash.get()) {
             Vec3 lp = transform().localPosition();
             flash->transform().SetLocalPosition({lp.x, lp.y, lp.z - 0.05f});
+            // The ring left by the lift flash marks the facing cell; a robot in flight (out of the exit,
+            // through a teleporter, off at a restart) has no cell to act on.
+            if (auto* r = flash->GetComponent<SpriteRenderer>()) r->SetEnabled(m->canMove);
         }
     } else {
         liftableBlock = nullptr;

@@ -101,6 +101,13 @@ void Movement::OnStart() {
     currentIdleAnimation = "Idle";
 }
 
+void Movement::FaceStartDirection() {
+    facing = 1;
+    if (SpriteRenderer* r = spriteRend.get()) r->flipX = false;
+    currentIdleAnimation = "Idle";
+    if (Carry* c = carry.get()) c->ResetFacing();
+}
+
 void Movement::End() {
     // Straight up out of view, wherever the robot stands.
     if (auto* t = GetComponent<Teleport>()) t->TeleportTo({position().x, 12}, false, false);

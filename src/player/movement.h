@@ -99,9 +99,12 @@ public:
     static float WalkSpeedForSliderPosition(int v);
     static float GetWalkSpeedSetting();
 
-    void Begin() override {}
+    // The level starts the robot facing right; a restart keeps the robot, so Begin turns it back.
+    void Begin() override { FaceStartDirection(); }
     // The robot leaves the level upwards, through its teleport.
     void End() override;
+    // Facing right, looking ahead, without the sounds or the pause of a turn.
+    void FaceStartDirection();
 
     void OnCreate() override;
     void OnStart() override;

@@ -1,5 +1,7 @@
 #include "player/pathfinding.h"
 
+#include <array>
+#include <set>
 #include <string>
 
 #include "audio/sound_manager.h"
@@ -18,6 +20,8 @@ namespace pel {
 
 PEL_REGISTER_COMPONENT(Pathfinding) {
     type.Field("debug", &Pathfinding::debug);
+    type.Field("refusalMarker", &Pathfinding::refusalMarker);
+    type.Field("refusalTime", &Pathfinding::refusalTime);
     type.State("target", [](const Pathfinding& p) { return FieldCodec<Vec2i>::Dump(p.target); });
     type.State("isWalkingOnPath", [](const Pathfinding& p) { return p.isWalkingOnPath; });
     type.State("route", [](const Pathfinding& p) {
@@ -47,6 +51,7 @@ void Pathfinding::OnStart() {
     map = Map::instance;
     movement = gameObject()->GetComponentInParent<Movement>();
     target = Utils::SnapToGridInt(position(), 2);
+    if (GameObject* marker = refusalMarker.get()) marker->SetActive(false);
 }
 
 void Pathfinding::OnUpdate() {
@@ -57,6 +62,16 @@ void Pathfinding::OnUpdate() {
     }
     UpdatePlayerPath();
     UpdatePlayerMovement();
+    if (refusalEndTime_ >= 0) {
+        GameObject* marker = refusalMarker.get();
+        if (float(Time::time()) >= refusalEndTime_) {
+            refusalEndTime_ = -1;
+            if (marker) marker->SetActive(false);
+        } else if (marker) {
+            // It hangs from the robot in the scene; it stays on its cell.
+            marker->SetPosition({float(refusedCell_.x), float(refusedCell_.y), marker->position().z});
+        }
+    }
     if (debug) DrawDebug();
 }
 
@@ -75,9 +90,25 @@ void Pathfinding::SetTarget(Vec2i v) {
     }
     target = v;
     CreatePath();
+    if (steps.empty()) {
+        ShowRefusal(v);
+        return;
+    }
     if (steps.size() > 1)
         if (SoundManager* s = SoundManager::instance.get()) s->Talk();
 }
+
+void Pathfinding::ShowRefusal(Vec2i v) {
+    if (SoundManager* s = SoundManager::instance.get(); s && s->data) s->Play(s->data->failed, -1, -1, 0);
+    refusedCell_ = v;
+    refusalEndTime_ = float(Time::time()) + refusalTime;
+    if (GameObject* marker = refusalMarker.get()) {
+        marker->SetActive(true);
+        marker->SetPosition({float(v.x), float(v.y), marker->position().z});
+    }
+}
+
+bool Pathfinding::isRefusalShown() const { return refusalEndTime_ >= 0; }
 
 void Pathfinding::StopPathfinding() {
     ResetPath();
@@ -140,6 +171,8 @@ void Pathfinding::CreatePath() {
 
     const int b = Map::blockSize;
     const Vec2i up{0, b}, down{0, -b};
+    // A click on the ground means standing on it.
+    if (Solid(target) && Free(target + up)) target = target + up;
     for (int dir : {1, -1}) {
         Step* root = NewStep();
         root->pos = m->centerGridPos;
@@ -213,10 +246,61 @@ void Pathfinding::CreatePath() {
                   ". Path length: " + std::to_string(goal->length) + ". Max Length: " + std::to_string(MaxLength));
 
     steps.clear();
+    // Not reached and not reachable at all: no route (the caller shows the refusal).
+    if (goal->pos != target && !CanReach(m->centerGridPos, target)) return;
     steps.push_back(goal);
     for (int links = 0; steps.front()->parent && links < Iterations; ++links)
         steps.insert(steps.begin(), steps.front()->parent);
     ShowRoute();
+}
+
+bool Pathfinding::CanReach(Vec2i from, Vec2i goal) const {
+    constexpr size_t kMaxNodes = 20000;  // far more than a level's cells times four
+    const int b = Map::blockSize;
+    const Vec2i up{0, b}, down{0, -b};
+    struct Node {
+        Vec2i pos;
+        int dir;
+        bool vertical;  // arrived by a fall or a beam lift: a turn is possible here
+    };
+    std::vector<Node> queue;
+    std::set<std::array<int, 4>> seen;
+    const auto push = [&](Vec2i p, int dir, bool vertical) {
+        if (seen.insert({p.x, p.y, dir, vertical ? 1 : 0}).second) queue.push_back({p, dir, vertical});
+    };
+    push(from, 1, false);
+    push(from, -1, false);
+    for (size_t head = 0; head < queue.size(); ++head) {
+        if (head >= kMaxNodes) return true;
+        const Node n = queue[head];
+        const Vec2i at = n.pos;
+        if (at == goal) return true;
+        const Vec2i ahead{n.dir * b, 0}, behind{-n.dir * b, 0};
+        if (UpwardBeamAt(at) && Free(at + up)) {
+            push(at + up, n.dir, true);
+            continue;
+        }
+        if (!Solid(at + down) && !UpwardBeamAt(at + down)) {
+            push(at + down, n.dir, true);
+            continue;
+        }
+        const bool canStepUp = Free(at + up) && Solid(at + down);
+        if (n.vertical) {
+            if (Free(at + behind)) {
+                push(at + behind, -n.dir, false);
+            } else if (canStepUp && Free(at + up + behind)) {
+                if (at + up == goal) return true;
+                push(at + up + behind, -n.dir, false);
+            }
+        }
+        if (Free(at + ahead)) {
+            push(at + ahead, n.dir, false);
+        } else if (canStepUp && Free(at + up + ahead)) {
+            if (at + up == goal) return true;
+            push(at + up + ahead, n.dir, false);
+        }
+    }
+    return false;
 }
 
 void Pathfinding::ShowRoute() {

@@ -3,8 +3,11 @@
 // shown as a trail of dots and then walked by feeding the movement a horizontal input each frame, just
 // as a key or stick would. The search knows the robot's moves: a step left or right, a fall, a climb
 // onto a ledge one cell high, a turn after a vertical move and a float up an upward beam. It is a
-// breadth-first search without a visited set, kept cheap by hard limits on expansions and route length;
-// a target it cannot reach gets the reachable cell closest to it.
+// breadth-first search without a visited set, kept cheap by hard limits on expansions and route length.
+// A click on the ground stands for the cell on top of it. A target that no walk reaches, however long,
+// gets no route at all: the robot stays where it is and the refusal marker shows on the clicked cell for
+// a moment (walking to the nearest cell took the robot into a wall it could never pass). A target that
+// is reachable but beyond the search's limits still gets the route to the closest cell found.
 //
 // Positions are cell centres in world units (multiples of Map::blockSize), as Movement::centerGridPos.
 #include <deque>
@@ -33,6 +36,8 @@ class Pathfinding : public Component {
 public:
     // ---- set on the scene object ----
     bool debug = false;  // log each search result and outline the route
+    Ref<GameObject> refusalMarker;  // shown on a clicked cell the robot cannot reach (none: only the sound)
+    float refusalTime = 0.6f;       // seconds the refusal marker stays
 
     static constexpr int Iterations = 200;       // expansions per search
     static constexpr int MaxLength = 20;         // steps this long are not expanded
@@ -49,8 +54,12 @@ public:
 
     Pathfinding();
 
-    // A click: cancels a walk in progress (the target is then ignored), otherwise searches a route.
+    // A click: cancels a walk in progress (the target is then ignored), otherwise searches a route; a cell
+    // that cannot be reached is refused.
     void SetTarget(Vec2i v);
+    // The refusal of cell `v`: the failed sound, and the marker there for refusalTime.
+    void ShowRefusal(Vec2i v);
+    bool isRefusalShown() const;
     void StopPathfinding();
     void ResetPath();
     void CreatePath();
@@ -75,6 +84,10 @@ private:
     bool Solid(Vec2i c) const;
     bool Free(Vec2i c) const { return !Solid(c); }
     bool UpwardBeamAt(Vec2i c) const;
+    // Whether any walk of the robot's moves leads from `from` to `goal`: a flood over the same moves
+    // that visits each cell once per way and manner of arrival and has no length limit. True also when
+    // the flood runs past its own bound without an answer.
+    bool CanReach(Vec2i from, Vec2i goal) const;
     Step* NewStep();
     void ShowRoute();
     void DrawDebug() const;
@@ -84,6 +97,8 @@ private:
     size_t frontierHead_ = 0;
     int lastIterations_ = 0;
     bool warnedNoMovement_ = false;
+    float refusalEndTime_ = -1;  // game time the marker goes; below 0 while it is not shown
+    Vec2i refusedCell_;
 };
 
 }  // namespace pel

@@ -46,6 +46,7 @@ Json DumpState(const Rewind::State& s) {
     j["blocks"] = std::move(blocks);
     j["playerPos"] = FieldCodec<Vec2i>::Dump(s.playerPos);
     j["playerDir"] = FieldCodec<Vec3>::Dump(s.playerDir);
+    j["playerFacing"] = s.playerFacing;
     j["isDuplicatorActivated"] = s.isDuplicatorActivated;
     return j;
 }
@@ -104,6 +105,7 @@ void Rewind::SaveState() {
 
     if (GameObject* p = FindPlayer()) {
         state.playerPos = Utils::SnapToGridInt(p->position()) + Vec2i(0, -1);
+        if (Movement* m = p->GetComponent<Movement>()) state.playerFacing = m->facing < 0 ? -1.f : 1.f;
         if (Carry* carry = p->GetComponentInChildren<Carry>(true)) {
             state.playerDir = carry->direction;
             // A lifted block has left the map, so it is recorded here and only here.
@@ -212,10 +214,10 @@ void Rewind::PlaceNewBlocks() {
         else
             p->SetPosition(Vec3(float(s.playerPos.x), float(s.playerPos.y) + 0.06f, 0));
         if (Movement* m = p->GetComponent<Movement>()) {
-            if (std::fabs(s.playerDir.y) > 0.1f)
-                m->Look(s.playerDir.y >= 0 ? 1.f : -1.f);
-            else
-                m->Turn(s.playerDir.x >= 0 ? 1.f : -1.f, true);
+            // Left or right first, so that a snapshot taken looking up or down also puts back the side the
+            // robot faced then; the turn also ends any look, so the look below is taken afresh.
+            m->Turn(std::fabs(s.playerDir.y) > 0.1f ? s.playerFacing : (s.playerDir.x >= 0 ? 1.f : -1.f), true);
+            if (std::fabs(s.playerDir.y) > 0.1f) m->Look(s.playerDir.y >= 0 ? 1.f : -1.f);
             m->isMomentarilyStopped = true;
         }
     }

@@ -43,6 +43,7 @@ public:
         std::vector<SavedBlock> blocks;  // in capture order
         Vec2i playerPos;                 // the robot's cell, lowered by one unit: the feet's height
         Vec3 playerDir;                  // the carry facing
+        float playerFacing = 1;          // the robot's left or right (-1, +1), also while it looks up or down
         bool isDuplicatorActivated = false;
     };
 

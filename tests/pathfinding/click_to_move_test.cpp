@@ -9,10 +9,12 @@
 #include "core/application.h"
 #include "core/engine.h"
 #include "core/scene2d/camera.h"
+#include "core/scene2d/sprite_renderer.h"
 #include "core/ui/canvas.h"
 #include "core/ui/rect_transform.h"
 #include "core/ui/ui_image.h"
 #include "grid/object_pool.h"
+#include "grid/utils.h"
 #include "player/click_to_move.h"
 #include "player/pathfinding_indicator.h"
 #include "player/play_world.h"
@@ -113,6 +115,25 @@ TEST_F(ClickToMoveTest, AClickOnTheRobotsOwnCellEndsAtOnce) {
     w.Run(0.3f, kDt);
     EXPECT_EQ(ActiveDots(), 0);
     EXPECT_EQ(RobotCell(), Vec2i(-6, 2));
+}
+
+TEST_F(ClickToMoveTest, AClickOnACellTheRobotCannotReachIsRefusedAndTheRobotStays) {
+    const Vec2i air{6, 6};  // above the ledge's top, where nothing stands
+    GameObject* marker = w.engine().CreateObject("Click Refusal", w.player);
+    marker->AddComponent<SpriteRenderer>();
+    marker->SetActive(false);
+    path->refusalMarker = marker;
+    w.ClearSounds();
+    Click(air);
+    EXPECT_TRUE(path->steps.empty());
+    EXPECT_EQ(ActiveDots(), 0);
+    EXPECT_TRUE(w.Played("failed")) << "the refusal is heard";
+    EXPECT_TRUE(marker->activeInHierarchy()) << "and shown on the cell";
+    EXPECT_EQ(Utils::SnapToGridInt(marker->position()), air);
+    w.Run(1, kDt);
+    EXPECT_EQ(RobotCell(), Vec2i(-6, 2)) << "the robot did not move";
+    EXPECT_NEAR(w.Feet().x, -6, 0.3f);
+    EXPECT_FALSE(marker->activeInHierarchy()) << "the marker goes after a moment";
 }
 
 TEST_F(ClickToMoveTest, AClickDuringAWalkOnlyCancelsIt) {

@@ -109,17 +109,16 @@ TEST(RouteSearchTest, ALedgeOneCellHighIsClimbedInTwoEntries) {
               (std::vector<Vec2i>{{-6, 2}, {-4, 2}, {-2, 2}, {0, 2}, {2, 2}, {2, 4}, {4, 4}, {6, 4}}));
 }
 
-TEST(RouteSearchTest, AnUnreachableTargetGetsTheClosestReachableCell) {
+TEST(RouteSearchTest, AnUnreachableTargetGetsNoRoute) {
     RouteSearch r({
         "#.........#",  // y 6
         "#......#..#",  // y 4: a wall two cells high at x 4
         "#.R....#..#",  // y 2
         "###########",  // y 0
     });
-    const std::vector<Vec2i> route = r.Search({8, 2});
-    ASSERT_FALSE(route.empty());
-    EXPECT_EQ(route.back(), Vec2i(2, 2)) << Show(route);
-    EXPECT_EQ(r.path->steps.back()->distance, 6);
+    EXPECT_TRUE(r.Search({8, 2}).empty()) << "behind the wall, not up to it";
+    EXPECT_TRUE(r.Search({0, 6}).empty()) << "in the air";
+    EXPECT_EQ(r.Search({0, 2}).back(), Vec2i(0, 2)) << "a cell it can reach still gets its route";
 }
 
 TEST(RouteSearchTest, AClickOnTheFloorGoesToTheCellAboveIt) {

@@ -8,7 +8,9 @@
 #include "core/scene2d/sprite_renderer.h"
 #include "environment/panel_flash.h"
 #include "grid/block_map_element_handler.h"
+#include "player/carry_selector.h"
 #include "player/play_world.h"
+#include "player/teleport.h"
 
 namespace pel::test {
 namespace {
@@ -323,6 +325,28 @@ TEST(CarryTest, LookingUpWhileLookingUpDoesNotTurnTheBlockAgain) {
     block->Turn(Dir::Right);
     w.Frames(2, kDt);
     EXPECT_EQ(block->dir, Dir::Right);
+}
+
+// The ring the lift flash leaves marks the facing cell while the robot can act; in flight (out of the
+// exit, off at a restart, through a teleporter) it is not drawn beside the robot, and it is back on arrival.
+TEST(CarryTest, TheFacingCellMarkerIsHiddenInFlight) {
+    PlayWorld w(kRoom);
+    Settle(w);
+    // The lift flash as the shipped robot has it: one object the active selector moves to its cell.
+    GameObject* flash = w.engine().CreateObject("LiftFlash", w.player->FindChild("Carry"));
+    auto* ring = flash->AddComponent<SpriteRenderer>();
+    for (CarrySelector* s : w.selectors) s->blockFlash = flash;
+    w.Frames(2, kDt);
+    EXPECT_TRUE(ring->enabled());
+    auto* teleport = w.player->GetComponent<Teleport>();
+    teleport->TeleportTo({w.Feet().x, w.Feet().y + 6}, false, false);
+    w.Frames(3, kDt);
+    ASSERT_TRUE(teleport->isTeleporting);
+    EXPECT_FALSE(ring->enabled()) << "no marker beside a robot in flight";
+    for (int i = 0; i < 120 && teleport->isTeleporting; ++i) w.Frame(kDt);
+    ASSERT_FALSE(teleport->isTeleporting);
+    w.Frames(2, kDt);
+    EXPECT_TRUE(ring->enabled()) << "back once the robot has landed";
 }
 
 TEST(CarryTest, TheCarriedBlockFloatsAndSwaysWhileCarried) {

@@ -212,6 +212,43 @@ TEST_F(UndoHistory, FacingIsRestoredVerticalOnlyBeyondATenth) {
     }
 }
 
+// A snapshot taken while the robot looks up keeps the side it faced: the undo turns it back to that side,
+// whichever way it has turned since, and looks up again.
+TEST_F(UndoHistory, AnUpwardSnapshotAlsoPutsBackTheSideTheRobotFaced) {
+    s->Hold(-1);
+    s->Frames(6);
+    s->Hold(0, 1);
+    s->Frames(10);
+    ASSERT_EQ(s->movement()->facing, -1.f);
+    ASSERT_EQ(s->carry()->direction, Vec3(0, 1, 0));
+    history().SaveState();
+    s->Hold(1);
+    s->Frames(10);
+    s->Hold(0);
+    s->Frames(5);
+    ASSERT_EQ(s->movement()->facing, 1.f);
+    ASSERT_TRUE(s->Undo());
+    s->Frames(2);
+    EXPECT_EQ(s->movement()->facing, -1.f) << "the side of the snapshot, not the one turned to since";
+    EXPECT_EQ(s->carry()->direction, Vec3(0, 1, 0));
+}
+
+// The level starts the robot facing right, and so does a restart, whichever way it faced before.
+TEST_F(UndoHistory, ARestartFacesTheRobotRightAgain) {
+    s->Hold(-1);
+    s->Frames(6);
+    s->Hold(0);
+    s->Frames(5);
+    ASSERT_EQ(s->movement()->facing, -1.f);
+    ASSERT_EQ(s->carry()->direction, Vec3(-1, 0, 0));
+    s->session().engine().FindWithTag("LevelManager")->GetComponent<LevelManager>()->RestartLevel();
+    ASSERT_TRUE(s->RunUntil([] { return !LevelManager::isLevelChanging; }, 400));
+    s->Frames(30);
+    EXPECT_EQ(s->movement()->facing, 1.f);
+    EXPECT_EQ(s->carry()->direction, Vec3(1, 0, 0));
+    EXPECT_EQ(s->StandingCell(), Vec2i(-10, -2));
+}
+
 // A block the robot held when the snapshot was taken (the Atom's snapshot can be taken with a block in
 // hand) is rebuilt and lifted again at once, and that lift takes no snapshot of its own.
 TEST_F(UndoHistory, CarriedBlockIsPutBackIntoTheRobotsHands) {
