@@ -4,8 +4,8 @@
 // level's rules checked after every frame at which it stands at rest. Reaching the exit, or quitting,
 // starts the level again in a fresh session; the frame count runs on across them.
 //
-// The same level, seed, frame count and frame time always play the same frames, so a failure is
-// reproduced by running again with the level, the seed and the failing frame + 1 frames.
+// The same level, seed, frame count and frame time always play the same frames, so a failure comes
+// back when the same level and seed are run for one frame more than the frame it was found at.
 #include <cstdint>
 #include <functional>
 #include <map>

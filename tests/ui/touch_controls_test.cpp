@@ -333,6 +333,21 @@ TEST_F(ShippedTouchOverlay, IsHiddenWithoutTheOptionAndShownWithIt) {
     EXPECT_FALSE(OverlayCanvas()->enabled()) << "keyboard and controller by default";
 }
 
+// The walking hint speaks of the robot: shown in a level played by pointer, gone once the level and its
+// grid map are (as on the world map).
+TEST_F(ShippedTouchOverlay, TheWalkingHintShowsInALevelOnly) {
+    Settings::SetInt("UseOnScreenControls", 1);
+    ASSERT_TRUE(StartLevel("levels/03-lift"));
+    GameObject* hint = game.engine().FindByName("Touch Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->activeSelf()) << "in the level";
+    game.engine().UnloadSceneAsync("levels/03-lift");
+    game.engine().UnloadSceneAsync("scenes/level-common");
+    game.Frames(5);
+    ASSERT_EQ(game.engine().FindWithTag("Player"), nullptr) << "the level is gone";
+    EXPECT_FALSE(hint->activeSelf()) << "no robot to walk, no hint";
+}
+
 TEST_F(ShippedTouchOverlay, TapsWalkLiftUndoAndOpenTheMenu) {
     Settings::SetInt("UseOnScreenControls", 1);
     ASSERT_TRUE(StartLevel("levels/03-lift"));
