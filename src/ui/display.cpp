@@ -1,5 +1,6 @@
 #include "ui/display.h"
 
+#include <optional>
 #include <string>
 
 #include "core/application.h"
@@ -43,10 +44,14 @@ int32_t Display::ValidFrameRate(int32_t stored) {
     if (stored == 0) return 0;
     const int32_t valid = stored < kMinFrameRate ? (stored < 0 ? 0 : kMinFrameRate)
                                                  : (stored > kMaxFrameRate ? kMaxFrameRate : stored);
-    if (valid != stored)
+    // The window reads the setting before the boot scene's Display does: one word for one bad value.
+    static std::optional<int32_t> lastReported;
+    if (valid != stored && lastReported != stored) {
+        lastReported = stored;
         Log::Warning(std::string("Settings: \"") + settings_keys::TargetFrameRate.key + "\" is " + std::to_string(stored) +
                      ", not 0 (no cap) or " + std::to_string(kMinFrameRate) + ".." + std::to_string(kMaxFrameRate) +
                      "; using " + std::to_string(valid));
+    }
     return valid;
 }
 
