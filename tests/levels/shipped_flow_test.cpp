@@ -1,6 +1,7 @@
 // The game's own scenes fit together: boot, first level, restart and the way back to the world map.
 #include <gtest/gtest.h>
 
+#include "core/scene2d/camera.h"
 #include "grid/map.h"
 #include "levels/level_manager.h"
 #include "progress/save_levels.h"
@@ -54,6 +55,49 @@ TEST(ShippedFlowTest, FirstLevelRestartAndReturn) {
     EXPECT_TRUE(SaveLevels::SaveFileExists());
     for (auto& m : Log::History()) EXPECT_NE(m.type, LogType::Error) << m.text;
 }
+
+// Something draws the screen in every frame of the game's own flow: the boot scene's stand-in camera
+// until a level or the world map brings its main camera, and never beside one.
+TEST(ShippedFlowTest, EveryFrameHasACameraDrawingTheScreen) {
+    test::TestWorld world(true);
+    LevelManager::isLevelChanging = false;
+    Engine& e = world.engine();
+    ASSERT_NE(e.LoadSceneNow("scenes/boot"), nullptr);
+    GameObject* standIn = e.FindByName("Stand-in Camera");
+    ASSERT_NE(standIn, nullptr);
+    int frame = 0;
+    const auto check = [&] {
+        ++frame;
+        int screen = 0;
+        for (int i = 0; i < e.sceneCount(); ++i) {
+            for (auto& o : e.GetSceneAt(i)->objects()) {
+                auto* c = o->GetComponent<Camera>();
+                if (c && c->isActiveAndEnabled() && c->renderTarget.empty()) ++screen;
+            }
+        }
+        EXPECT_GE(screen, 1) << "frame " << frame << ": nothing draws the screen";
+        if (Camera::main()) {
+            EXPECT_FALSE(standIn->GetComponent<Camera>()->enabled()) << "frame " << frame;
+        }
+    };
+    const auto stepUntil = [&](auto cond) {
+        for (int i = 0; i < 400 && !cond(); ++i) {
+            world.Step(1);
+            check();
+        }
+        return cond();
+    };
+    ASSERT_TRUE(stepUntil([&] { return e.GetSceneByPath("levels/01-walk") != nullptr; }));
+    world.Step(3);
+    LevelManager* lm = e.FindWithTag("LevelManager")->GetComponent<LevelManager>();
+    lm->RestartLevel();
+    ASSERT_TRUE(stepUntil([] { return !LevelManager::isLevelChanging; }));
+    lm->ReturnToWorldMap(true, false);
+    ASSERT_TRUE(stepUntil([&] { return e.GetSceneByPath("scenes/level-common") == nullptr; }));
+    world.Step(3);
+    check();
+}
+
 
 }  // namespace
 }  // namespace pel
