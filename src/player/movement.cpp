@@ -354,8 +354,10 @@ void Movement::Move(Vec2 vel) {
         y += 0.05f;
     }
 
-    // The centring nudge never overshoots the cell centre.
-    if (isBeingNudged && std::fabs(vel.x) > 0.05f) {
+    // The centring nudge never overshoots the cell centre. A robot escaping a solid cell is not being
+    // centred, whatever the input asked: clamping its escape to the centre of the cell it is leaving would
+    // hold it inside the block for good.
+    if (isBeingNudged && !isOverlapping && std::fabs(vel.x) > 0.05f) {
         const float c = Utils::SnapToGrid(Vec2(x, y)).x;
         x = vel.x >= 0 ? std::min(x, c) : std::max(x, c);
     }

@@ -9,6 +9,7 @@
 #include "environment/panel_flash.h"
 #include "grid/block_map_element_handler.h"
 #include "player/carry_selector.h"
+#include "player/player_input.h"
 #include "player/play_world.h"
 #include "player/teleport.h"
 
@@ -192,6 +193,27 @@ TEST_P(CarryScenario, DroppingIntoTheRobotsOwnCellPushesTheRobotBack) {
     EXPECT_LE(w->Feet().x + 0.4f, -3 + 1e-3) << "the robot stepped out of the block's cell";
     EXPECT_EQ(w->StandingCell(), Vec2i(-4, 0));
     EXPECT_FALSE(w->movement->isOverlapping);
+}
+
+// With the pointer in charge the robot at rest is centred in its cell every frame. That centring must not
+// pull it back into the block it has just put into its own cell: it steps out as with the keys.
+TEST(CarryTest, DroppingIntoTheOwnCellWithThePointerInChargeStepsOut) {
+    for (const float startX : {-2.7f, -2.6f}) {
+        SCOPED_TRACE(startX);
+        PlayWorld w(kRoom);
+        Settle(w);
+        Use(w);
+        ASSERT_NE(w.carry->carriedBlock.get(), nullptr);
+        w.player->SetPosition({startX, w.Feet().y, 0});
+        w.Frames(4, kDt);
+        ASSERT_EQ(w.ActiveSelector()->liftPos, Vec2i(-2, 0));
+        PlayerInput::inputMode = PlayerInput::InputMode::MOUSE;
+        Use(w);
+        ASSERT_EQ(w.carry->carriedBlock.get(), nullptr);
+        w.Run(1.0f, kDt);
+        EXPECT_EQ(w.StandingCell(), Vec2i(-4, 0));
+        EXPECT_FALSE(w.movement->isOverlapping) << "robot at x " << w.Feet().x;
+    }
 }
 
 TEST(CarryTest, DroppingIntoTheOwnCellNeedsGroundBehindTheRobot) {
