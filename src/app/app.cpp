@@ -8,6 +8,7 @@
 #include "app/option_files.h"
 #include "app/windowed.h"
 #include "core/assets.h"
+#include "solver/solve_command.h"
 #include "worldmap/thumbnail_painter.h"
 
 namespace pel {
@@ -25,6 +26,7 @@ int RunApp(int argc, char** argv) {
         case ParseResult::Run:
             break;
     }
+    if (options.solveLevel) return RunSolveCommand(options);
     if (options.paintThumbnails)
         return RunThumbnailPainter(options.assetsDir ? *options.assetsDir
                                                      : Assets::FindDefaultRoot(options.program.empty() ? nullptr

@@ -65,6 +65,10 @@ std::string AppUsage() {
            "  --audio-out FILE    headless: write the sound of the run to FILE as a WAV (48 kHz stereo,\n"
            "                      32-bit float), exactly as long as the frames' game time\n"
            "  --demo              show the drawing test scene (scenes/_demo) instead of the game\n"
+           "  --solve PATH        find the least lifts to the exit of this level (and to its Atom and then\n"
+           "                      the exit), check each solution in the game and print it as an input script\n"
+           "  --max-states N      the solver gives up after storing N states (default 4000000)\n"
+           "  --max-seconds S     the solver gives up after searching S seconds for a goal (default 60)\n"
            "  --help              show this text\n";
 }
 
@@ -96,7 +100,8 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
         }
         static constexpr std::string_view kWithValue[] = {"--level", "--frames", "--dt",   "--input",
                                                           "--dump",  "--data-dir", "--seed", "--assets",
-                                                          "--screenshot", "--size", "--audio-out"};
+                                                          "--screenshot", "--size", "--audio-out",
+                                                          "--solve", "--max-states", "--max-seconds"};
         bool known = false;
         for (auto k : kWithValue) known = known || k == name;
         if (!known) {
@@ -121,6 +126,11 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
             if (!ParseSeconds(value, o.dt) || o.dt <= 0) return bad("a number of seconds above 0 and at most 60");
         } else if (name == "--seed") {
             if (!ParseUnsigned(value, o.seed)) return bad("a whole number 0 or more");
+        } else if (name == "--max-states") {
+            if (!ParseUnsigned(value, o.solveMaxStates) || o.solveMaxStates == 0) return bad("a whole number above 0");
+        } else if (name == "--max-seconds") {
+            if (!ParseSeconds(value, o.solveMaxSeconds) || o.solveMaxSeconds <= 0)
+                return bad("a number of seconds above 0 and at most 60");
         } else if (name == "--size") {
             if (!ParseSize(value, o.width, o.height)) return bad("a size WxH (1 to 8192 pixels each, e.g. 1280x720)");
             o.sizeGiven = true;
@@ -131,6 +141,10 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
             // Accept the file name too: levels/test-level.scene names the scene levels/test-level.
             if (path.size() > 6 && path.ends_with(".scene")) path.resize(path.size() - 6);
             o.level = path;
+        } else if (name == "--solve") {
+            std::string path = v;
+            if (path.size() > 6 && path.ends_with(".scene")) path.resize(path.size() - 6);
+            o.solveLevel = path;
         } else if (name == "--input") {
             o.inputFile = v;
         } else if (name == "--dump") {

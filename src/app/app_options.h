@@ -4,6 +4,7 @@
 //   pellimor [--headless] [--level PATH] [--frames N] [--dt SECONDS] [--input FILE] [--dump FILE]
 //            [--data-dir DIR] [--seed N] [--assets DIR] [--paint-thumbnails] [--screenshot FILE]
 //            [--size WxH] [--audio-out FILE] [--demo] [--help]
+//   pellimor --solve LEVEL [--max-states N] [--max-seconds S] [--assets DIR] [--seed N]
 //
 // Every option also takes the form --option=VALUE.
 #include <cstdint>
@@ -29,6 +30,9 @@ struct AppOptions {
     int width = 1280, height = 720;             // window size; the frame size off screen
     bool sizeGiven = false;                     // --size was on the command line
     bool demo = false;                          // show the drawing test scene instead of the game
+    std::optional<std::string> solveLevel;      // find the least lifts of this level and print the solutions
+    uint64_t solveMaxStates = 4'000'000;        // the solver's bounds: states stored,
+    float solveMaxSeconds = 60;                 // and seconds of searching for each goal
 };
 
 enum class ParseResult { Run, Help, Error };
