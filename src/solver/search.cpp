@@ -353,8 +353,8 @@ SearchResult Search(const LevelModel& m, bool needAtom, const SearchLimits& limi
             (result.stats.expanded % 256 == 0 &&
              std::chrono::duration<double>(Clock::now() - started).count() > limits.maxSeconds)) {
             result.why = store.size() >= limits.maxStates
-                             ? "gave up after " + std::to_string(store.size()) + " states (the bound is " +
-                                   std::to_string(limits.maxStates) + ")"
+                             ? "gave up at the bound of " + std::to_string(limits.maxStates) + " states (" +
+                                   std::to_string(store.size()) + " stored)"
                              : "gave up after " + std::to_string(limits.maxSeconds) + " s (" +
                                    std::to_string(store.size()) + " states)";
             return finish(SearchOutcome::GaveUp, store.size(), store.bytes() + links.capacity() * sizeof(NodeLink));
