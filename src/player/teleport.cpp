@@ -49,6 +49,7 @@ void Teleport::TeleportTo(Vec2 pos, bool disableBeginFlash, bool isImmediate) {
     if (GameObject* s = spriteObj.get()) CompleteTweens(s, false);
 
     const Vec3 target(pos.x, pos.y + 0.05f, 0);
+    flightTarget = target;
     if (!isImmediate && speed <= 0) {
         Log::Warning("Teleport on '" + gameObject()->name() + "' has no speed set: the robot is moved at once");
         isImmediate = true;

@@ -27,6 +27,7 @@ public:
     Ref<SoundManager> sound;    // taken before the first frame
     Ref<Movement> movement;     // on the same object, taken at creation
     bool isTeleporting = false;
+    Vec3 flightTarget;          // where the flight under way (or the last one) ends
 
     // The robot arrives 0.05 above `pos`, so that it settles onto the floor under it.
     void TeleportTo(Vec2 pos, bool disableBeginFlash, bool isImmediate);

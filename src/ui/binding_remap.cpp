@@ -75,6 +75,7 @@ std::string SlotName(const BindingSlot& slot) {
         case Action::Vertical: return slot.direction < 0 ? "Look down" : "Look up";
         case Action::Use: return "Lift / drop";
         case Action::Undo: return "Undo";
+        case Action::Redo: return "Redo";
         case Action::Restart: return "Restart";
         case Action::Quit: return "Quit at once";
         case Action::OpenMenu: return "Menu";

@@ -18,6 +18,7 @@
 #include "core/scene_builder.h"
 #include "grid/map.h"
 #include "grid/utils.h"
+#include "levels/level_manager.h"
 #include "player/carry.h"
 #include "player/movement.h"
 #include "player/teleport.h"
@@ -67,6 +68,11 @@ PEL_REGISTER_COMPONENT(Rewind) {
         for (const Rewind::State& s : r.savedStates) a.push_back(DumpState(s));
         return a;
     });
+    type.State("redoStates", [](const Rewind& r) {
+        Json a = Json::array();
+        for (const Rewind::State& s : r.redoStates) a.push_back(DumpState(s));
+        return a;
+    });
     type.State("isUndoing", [](const Rewind&) { return Rewind::isUndoing; });
     type.State("canRewind", [](const Rewind&) { return Rewind::canRewind; });
     type.State("previousUndoFrame", [](const Rewind&) { return Rewind::previousUndoFrame; });
@@ -80,14 +86,26 @@ void Rewind::OnStart() {
 
 void Rewind::OnUpdate() {
     if (Time::frameCount() - 2 >= previousUndoFrame) isUndoing = false;
-    if (inputPlayer.GetButtonDown("Undo")) LoadState();
+    // While a restart unloads and reloads the level, a rebuild would land in the level on its way out
+    // and take the restart's own step with it.
+    if (!LevelManager::isLevelChanging) {
+        if (inputPlayer.GetButtonDown("Undo")) LoadState();
+        else if (inputPlayer.GetButtonDown("Redo")) RedoState();
+    }
     canRewind = !savedStates.empty();
 }
 
 void Rewind::Begin() { canRewind = false; }
 
+// A restart raises the level manager's flag before it broadcasts End, and the grid map hears End first,
+// before the robot starts to leave: what is captured here is the level as the player left it.
 void Rewind::End() {
-    savedStates = {};
+    redoStates = {};
+    if (LevelManager::isLevelChanging) {
+        savedStates.push_back(CaptureState(true));
+    } else {
+        savedStates = {};
+    }
     canRewind = false;
 }
 
@@ -99,12 +117,19 @@ GameObject* Rewind::FindPlayer() {
 // ---- taking a snapshot ----
 
 void Rewind::SaveState() {
+    savedStates.push_back(CaptureState(false));
+    redoStates.clear();
+}
+
+Rewind::State Rewind::CaptureState(bool atFlightEnd) {
     State state;
     if (Map* map = Map::instance.get())
         for (GameObject* o : map->GetAllMovableBlocks()) StoreMovableBlock(o, state, false);
 
     if (GameObject* p = FindPlayer()) {
-        state.playerPos = Utils::SnapToGridInt(p->position()) + Vec2i(0, -1);
+        Vec3 at = p->position();
+        if (Teleport* t = p->GetComponent<Teleport>(); atFlightEnd && t && t->isTeleporting) at = t->flightTarget;
+        state.playerPos = Utils::SnapToGridInt(at) + Vec2i(0, -1);
         if (Movement* m = p->GetComponent<Movement>()) state.playerFacing = m->facing < 0 ? -1.f : 1.f;
         if (Carry* carry = p->GetComponentInChildren<Carry>(true)) {
             state.playerDir = carry->direction;
@@ -114,8 +139,7 @@ void Rewind::SaveState() {
     }
     if (GameObject* d = Engine::Get().FindWithTag("Duplicator"))
         if (auto* dup = d->GetComponent<DuplicatorBehaviour>()) state.isDuplicatorActivated = dup->isActivated;
-
-    savedStates.push_back(std::move(state));
+    return state;
 }
 
 void Rewind::StoreMovableBlock(GameObject* o, State& newState, bool isCarried) {
@@ -154,6 +178,20 @@ void Rewind::LoadState() {
         PlaySlot(&AudioData::failed);
         return;
     }
+    redoStates.push_back(CaptureState(true));
+    Restore(savedStates);
+}
+
+void Rewind::RedoState() {
+    if (redoStates.empty()) {
+        PlaySlot(&AudioData::failed);
+        return;
+    }
+    savedStates.push_back(CaptureState(true));
+    Restore(redoStates);
+}
+
+void Rewind::Restore(std::vector<State>& from) {
     if (Map* map = Map::instance.get()) {
         // Last to first, so that each source goes once with all of its elements (a piston's arm too).
         const Map::ElementList all = map->GetAllMapElements();
@@ -169,7 +207,7 @@ void Rewind::LoadState() {
     for (GameObject* a : Engine::Get().FindAllWithTag("Activator"))
         if (auto* trigger = a->GetComponent<ActivateBehaviorOnEnter>()) trigger->ResetActivation();
 
-    PlaceNewBlocks();
+    PlaceBlocksOf(from);
 
     // Raised only now: what was switched off or on while rebuilding saw the flag as it stood before.
     isUndoing = true;
@@ -201,10 +239,13 @@ GameObject* Rewind::MakeBlock(const SavedBlock& b) {
     return o;
 }
 
-void Rewind::PlaceNewBlocks() {
-    if (savedStates.empty()) return;
+void Rewind::PlaceNewBlocks() { PlaceBlocksOf(savedStates); }
+
+void Rewind::PlaceBlocksOf(std::vector<State>& from) {
+    if (from.empty()) return;
     // A copy: rebuilding runs other components' code, which must not see the entry half-consumed.
-    const State s = savedStates.back();
+    const size_t index = from.size() - 1;
+    const State s = from[index];
 
     GameObject* p = FindPlayer();
     Carry* carry = p ? p->GetComponentInChildren<Carry>(true) : nullptr;
@@ -300,7 +341,8 @@ void Rewind::PlaceNewBlocks() {
         }
     }
 
-    savedStates.pop_back();
+    // By place: a step taken while rebuilding (the Atom picked up again) may have changed the stack.
+    if (index < from.size()) from.erase(from.begin() + std::ptrdiff_t(index));
 }
 
 void DisableOnRewind::OnUpdate() {

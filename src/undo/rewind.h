@@ -8,6 +8,14 @@
 // undo destroys every movable block and rebuilds each from its template (`blockTemplates`, indexed by
 // block type), so nothing is patched in place and nothing stale survives.
 //
+// "Redo" takes back an undo: each undo first keeps the configuration it leaves in a redo stack, and a
+// redo restores the newest of those (keeping, in turn, what it leaves as an undo step). Any new step
+// (a lift, the Atom taken) starts a new line of play, so it drops every redo.
+//
+// A restart is itself a step: the configuration just before it is pushed when the restart begins and
+// the history survives the reload, so one undo after a restart brings the level back as it was. Only
+// leaving the level drops the history.
+//
 // Sits on the grid map's object in the level-common scene (the Atom finds it there); a level-event target.
 #include <cstdint>
 #include <string>
@@ -49,6 +57,7 @@ public:
 
     // ---- the history ----
     std::vector<State> savedStates;  // oldest first; no upper bound, emptied when the level ends
+    std::vector<State> redoStates;   // what each undo left, newest last; emptied by any new step
     Ref<GameObject> player;          // cached by FindPlayer
     InputPlayer inputPlayer;         // input player 0, taken before the first frame
 
@@ -63,16 +72,18 @@ public:
     std::vector<TemplateRef> blockTemplates;  // entry i builds a block of type i (the pad for 4)
     Ref<UndoTransition> undoTransition;       // the wipe played on every restore
 
-    // Pushes a snapshot of the present configuration.
+    // Pushes a snapshot of the present configuration: a new step, so the redo stack empties.
     void SaveState();
     static void StoreMovableBlock(GameObject* o, State& newState, bool isCarried);
     // Restores the newest snapshot; with an empty history only the refusal sound plays.
     void LoadState();
+    // Takes back the newest undo; with nothing undone only the refusal sound plays.
+    void RedoState();
     // The rebuilding step of LoadState.
     void PlaceNewBlocks();
     GameObject* FindPlayer();
 
-    // The history survives a restart's Begin; End drops it.
+    // The history survives a restart (whose End pushes the configuration it leaves); any other End drops it.
     void Begin() override;
     void End() override;
 
@@ -80,6 +91,11 @@ public:
     void OnUpdate() override;
 
 private:
+    // `atFlightEnd`: a robot in flight between teleporters counts where it will land, not in mid-air.
+    State CaptureState(bool atFlightEnd);
+    // Rebuilds the level from the newest entry of `from` and drops that entry, with the wipe and sound.
+    void Restore(std::vector<State>& from);
+    void PlaceBlocksOf(std::vector<State>& from);
     GameObject* MakeBlock(const SavedBlock& b);
     bool warnedNoTransition_ = false;
 };

@@ -287,8 +287,8 @@ TEST_F(UndoHistory, TeleporterWithoutARebuiltPartnerKeepsItsTemplatePairing) {
     EXPECT_EQ(b->target.get(), a);
 }
 
-// A restart works at any moment of an undo: the level comes back as it began, with an empty history,
-// the wipe finishes and hides, and the settling flag goes down.
+// A restart works at any moment of an undo: the level comes back as it began, with the restart as the
+// only step in the history, the wipe finishes and hides, and the settling flag goes down.
 TEST_F(UndoHistory, RestartInTheMiddleOfAnUndo) {
     const Json initial = BlocksAndMechanisms(s->Dump());
     StandBeforeTheCrate();
@@ -300,8 +300,8 @@ TEST_F(UndoHistory, RestartInTheMiddleOfAnUndo) {
     s->session().engine().FindWithTag("LevelManager")->GetComponent<LevelManager>()->RestartLevel();
     ASSERT_TRUE(s->RunUntil([] { return !LevelManager::isLevelChanging; }, 400));
     s->Frames(30);
-    EXPECT_TRUE(history().savedStates.empty());
-    EXPECT_FALSE(Rewind::canRewind);
+    EXPECT_EQ(history().savedStates.size(), 1u) << "the restart is a step of its own";
+    EXPECT_TRUE(Rewind::canRewind);
     EXPECT_FALSE(Rewind::isUndoing);
     EXPECT_FALSE(s->WipeShown());
     EXPECT_EQ(s->StandingCell(), Vec2i(-10, -2));

@@ -143,7 +143,8 @@ TEST_F(MechanismUndo, TripThroughATeleporterPair) {
 }
 
 // An undo pressed while the robot is in flight between the teleporters puts it down at once, with its
-// movement back; a restart in flight brings the level back as it began with an empty history.
+// movement back; a restart in flight brings the level back as it began, and its own undo step puts the
+// robot down where the flight was taking it (a teleporter, which may send it on), never in mid-air.
 TEST_F(MechanismUndo, UndoAndRestartDuringAFlight) {
     Start(kTeleporterRoom);
     const Json initial = BlocksAndMechanisms(s->Dump());
@@ -174,10 +175,16 @@ TEST_F(MechanismUndo, UndoAndRestartDuringAFlight) {
     lm->GetComponent<LevelManager>()->RestartLevel();
     ASSERT_TRUE(s->RunUntil([] { return !LevelManager::isLevelChanging; }, 400));
     s->Frames(10);
-    EXPECT_TRUE(s->rewind()->savedStates.empty());
+    EXPECT_EQ(s->rewind()->savedStates.size(), 1u) << "the restart is the only step";
     EXPECT_FALSE(s->teleport()->isTeleporting);
     EXPECT_EQ(s->StandingCell(), Vec2i(-10, -2)) << "back at the start";
     EXPECT_EQ(Difference(BlocksAndMechanisms(s->Dump()), initial), "");
+    ASSERT_TRUE(s->Undo());
+    s->Frames(120);
+    EXPECT_FALSE(s->teleport()->isTeleporting);
+    const Vec2i landed = s->StandingCell();
+    EXPECT_TRUE(landed == Vec2i(0, -2) || landed == Vec2i(6, -2))
+        << "at the end of a flight, not in mid-air: (" << landed.x << ", " << landed.y << ")";
 }
 
 // A crate on the pad turns the blank into its clone. Lifting the clone and undoing rebuilds the pad, the

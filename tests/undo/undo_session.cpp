@@ -92,6 +92,8 @@ UndoSession::UndoSession(const std::string& level, const FixtureContent& content
     vertical_ = in.AddVirtualControl(kPlayerZero, "Vertical");
     use_ = in.AddVirtualControl(kPlayerZero, "Use");
     undo_ = in.AddVirtualControl(kPlayerZero, "Undo");
+    redo_ = in.AddVirtualControl(kPlayerZero, "Redo");
+    restart_ = in.AddVirtualControl(kPlayerZero, "Restart");
     sounds_ = std::make_unique<SoundLog>(session_->engine(), std::vector<std::string>{"failed", "blockPush", "blockLift",
                                                                                      "blockDrop", "teleportBegin"});
 }
@@ -145,7 +147,10 @@ void UndoSession::Hold(float horizontal, float vertical) {
 }
 
 void UndoSession::Press(Action button) {
-    const int id = button == Action::Undo ? undo_ : use_;
+    const int id = button == Action::Undo      ? undo_
+                   : button == Action::Redo    ? redo_
+                   : button == Action::Restart ? restart_
+                                               : use_;
     session_->input().SetVirtualControlValue(id, 1);
     session_->input().SetVirtualControlValue(id, 0);
 }
@@ -170,6 +175,15 @@ bool UndoSession::Undo() {
     Frame();
     r = rewind();
     return r && r->savedStates.size() + 1 == before;
+}
+
+bool UndoSession::Redo() {
+    Rewind* r = rewind();
+    const size_t before = r ? r->redoStates.size() : 0;
+    Press(Action::Redo);
+    Frame();
+    r = rewind();
+    return r && r->redoStates.size() + 1 == before;
 }
 
 int UndoSession::UndoAll(int limit) {

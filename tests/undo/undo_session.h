@@ -77,13 +77,16 @@ public:
     bool RunUntil(F&& cond, int maxFrames = 600) {
         return FramesUntil([this] { Frame(); }, cond, maxFrames);
     }
-    // Through on-screen controls, seen from the next frame: held axes, one-frame presses.
+    // Through on-screen controls, seen from the next frame: held axes, one-frame presses (Use, Undo, Redo,
+    // Restart).
     void Hold(float horizontal, float vertical = 0);
     void Press(Action button);
     // Walks (held) until the feet pass x, then stops; whether they did.
     bool WalkTo(float x, int maxFrames = 600);
     // Presses Undo and lets the frame run; whether a snapshot was used.
     bool Undo();
+    // Presses Redo and lets the frame run; whether an undone step came back.
+    bool Redo();
     // Presses Undo until the history is empty (at most `limit` times); the number of undos done.
     int UndoAll(int limit = 100);
 
@@ -113,7 +116,7 @@ private:
     TempDir dataDir_{"pellimor-undo-data"};
     std::unique_ptr<GameSession> session_;
     bool started_ = false;
-    int horizontal_ = -1, vertical_ = -1, use_ = -1, undo_ = -1;
+    int horizontal_ = -1, vertical_ = -1, use_ = -1, undo_ = -1, redo_ = -1, restart_ = -1;
     std::unique_ptr<SoundLog> sounds_;
 };
 

@@ -48,6 +48,7 @@ BindingSet BindingSet::BuiltInDefaults() {
            B::OfAxis(GamepadAxis::LeftY), B::OfButton(G::DpadUp), B::OfButton(G::DpadDown, -1)});
     s.Set(kPlayerZero, Action::Use, {B::OfKey(K::Space), B::OfKey(K::E), B::OfKey(K::Return), B::OfButton(G::A)});
     s.Set(kPlayerZero, Action::Undo, {B::OfKey(K::Z), B::OfKey(K::Backspace), B::OfButton(G::B)});
+    s.Set(kPlayerZero, Action::Redo, {B::OfKey(K::Y), B::OfButton(G::X)});
     s.Set(kPlayerZero, Action::Restart, {B::OfKey(K::R), B::OfButton(G::Y)});
     s.Set(kPlayerZero, Action::OpenMenu, {B::OfButton(G::Start)});
     s.Set(kSystemPlayer, Action::OpenMenu, {B::OfKey(K::Escape)});
