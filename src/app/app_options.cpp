@@ -64,6 +64,10 @@ std::string AppUsage() {
            "                      last window size, 1280x720 off screen and on a first run)\n"
            "  --audio-out FILE    headless: write the sound of the run to FILE as a WAV (48 kHz stereo,\n"
            "                      32-bit float), exactly as long as the frames' game time\n"
+           "  --replay FILE       play a recorded session (the data folder's \"replays\" keeps the last 50):\n"
+           "                      its level, seed and input, in the window or with --headless for as many\n"
+           "                      frames as it recorded (or --frames); not with --level, --input, --seed\n"
+           "                      or --data-dir, and in a data folder of its own\n"
            "  --demo              show the drawing test scene (scenes/_demo) instead of the game\n"
            "  --solve PATH        find the least lifts to the exit of this level (and to its Atom and then\n"
            "                      the exit), check each solution in the game and print it as an input script\n"
@@ -101,7 +105,7 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
         static constexpr std::string_view kWithValue[] = {"--level", "--frames", "--dt",   "--input",
                                                           "--dump",  "--data-dir", "--seed", "--assets",
                                                           "--screenshot", "--size", "--audio-out",
-                                                          "--solve", "--max-states", "--max-seconds"};
+                                                          "--solve", "--max-states", "--max-seconds", "--replay"};
         bool known = false;
         for (auto k : kWithValue) known = known || k == name;
         if (!known) {
@@ -122,6 +126,7 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
         };
         if (name == "--frames") {
             if (!ParseWhole(value, o.frames) || o.frames < 0) return bad("a frame count (0 or more)");
+            o.framesGiven = true;
         } else if (name == "--dt") {
             if (!ParseSeconds(value, o.dt) || o.dt <= 0) return bad("a number of seconds above 0 and at most 60");
         } else if (name == "--seed") {
@@ -157,6 +162,18 @@ ParseResult ParseAppOptions(int argc, const char* const* argv, AppOptions& out, 
             o.screenshotFile = v;
         } else if (name == "--audio-out") {
             o.audioOutFile = v;
+        } else if (name == "--replay") {
+            o.replayFile = v;
+        }
+    }
+    if (o.replayFile) {
+        // A replay brings its own level, seed and input, and plays in a data folder of its own.
+        const char* clash = o.level ? "--level" : o.inputFile ? "--input" : o.dataDir ? "--data-dir" : nullptr;
+        for (auto a : args)
+            if (!clash && (a == "--seed" || a.rfind("--seed=", 0) == 0)) clash = "--seed";
+        if (clash) {
+            error = std::string("--replay plays the level, seed and input it recorded: it cannot be given with ") + clash;
+            return ParseResult::Error;
         }
     }
     out = std::move(o);

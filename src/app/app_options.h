@@ -3,7 +3,7 @@
 //
 //   pellimor [--headless] [--level PATH] [--frames N] [--dt SECONDS] [--input FILE] [--dump FILE]
 //            [--data-dir DIR] [--seed N] [--assets DIR] [--paint-thumbnails] [--screenshot FILE]
-//            [--size WxH] [--audio-out FILE] [--demo] [--help]
+//            [--size WxH] [--audio-out FILE] [--replay FILE] [--demo] [--help]
 //   pellimor --solve LEVEL [--max-states N] [--max-seconds S] [--assets DIR] [--seed N]
 //
 // Every option also takes the form --option=VALUE.
@@ -19,8 +19,10 @@ struct AppOptions {
     bool paintThumbnails = false;  // paint the level previews and exit
     std::optional<std::string> level;  // a level scene path ("levels/test-level"); none boots normally
     int64_t frames = 60;
+    bool framesGiven = false;          // --frames was on the command line
     float dt = 1.f / 60.f;
     std::optional<std::string> inputFile;
+    std::optional<std::string> replayFile;  // play a recorded session: its level, seed and input
     std::optional<std::string> dumpFile;
     std::optional<std::string> dataDir;
     uint64_t seed = 1;

@@ -1,5 +1,10 @@
 #include "app/game_session.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "core/application.h"
 #include "core/assets.h"
 #include "core/data_scene_source.h"
@@ -24,9 +29,14 @@ GameSession::GameSession(AppOptions options)
 }
 
 GameSession::~GameSession() {
+    recorder_.Finish();
     // Scenes go before the input they may still read while being destroyed.
     engine_.reset();
     input_.reset();
+    if (!replayDataDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(replayDataDir_, ec);
+    }
 }
 
 bool GameSession::Start(std::string& error) {
@@ -40,6 +50,7 @@ bool GameSession::Start(std::string& error) {
         return false;
     }
     Log::Info("content: " + Assets::Get().root());
+    if (options_.replayFile && !StartReplay(error)) return false;
     if (options_.dataDir) Storage::SetDataDirectory(*options_.dataDir);
     if (!Storage::EnsureDirectory(Storage::dataDirectory())) {
         error = "cannot create the data directory " + Storage::dataDirectory();
@@ -63,7 +74,14 @@ bool GameSession::Start(std::string& error) {
         }
         input_->SetScript(std::move(script));
     }
-    return LoadScenes(error);
+    if (!LoadScenes(error)) return false;
+    if (replay_)
+        if (GameObject* o = engine_->FindWithTag("LevelManager"))
+            if (auto* lm = o->GetComponent<LevelManager>()) {
+                if (replay_->header().levelId) lm->currentLevelId = replay_->header().levelId;
+                if (replay_->header().levelName) lm->currentLevelName = replay_->header().levelName;
+            }
+    return true;
 }
 
 bool GameSession::LoadOne(const std::string& path, std::string& error) {
@@ -113,8 +131,89 @@ bool GameSession::LoadScenes(std::string& error) {
     return true;
 }
 
+// A replay is played in a data folder of its own holding the files it recorded, so that it plays with
+// the settings it was made with and leaves the player's own progress and settings alone.
+bool GameSession::StartReplay(std::string& error) {
+    const std::string& file = *options_.replayFile;
+    auto replay = std::make_unique<Replay>();
+    ReplayError e;
+    if (!Replay::LoadFile(file, *replay, e)) {
+        error = e.ToString();
+        return false;
+    }
+    const ReplayHeader& h = replay->header();
+    if (h.version != Application::version()) {
+        error = ReplayError{file, replay->versionLine(),
+                            "recorded by version " + h.version + " of the game; this is version " + Application::version() +
+                                ", which plays it differently"}
+                    .ToString();
+        return false;
+    }
+    if (!Assets::Get().FileExists(h.level + ".scene")) {
+        error = ReplayError{file, replay->levelLine(),
+                            "its level '" + h.level + "' is not in this game (" + Assets::Get().FullPath(h.level + ".scene") +
+                                " does not exist)"}
+                    .ToString();
+        return false;
+    }
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "pellimor-replay-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        error = "cannot make a data folder for the replay in " + std::filesystem::temp_directory_path(ec).string();
+        return false;
+    }
+    replayDataDir_ = pattern;
+    for (const auto& [name, content] : h.files) {
+        std::string why;
+        if (!Storage::WriteAllText((std::filesystem::path(replayDataDir_) / name).string(), content, &why)) {
+            error = "cannot set up the replay's " + name + ": " + why;
+            return false;
+        }
+    }
+    options_.dataDir = replayDataDir_;
+    options_.level = h.level;
+    options_.seed = h.seed;
+    replay_ = std::move(replay);
+    return true;
+}
+
+std::optional<int64_t> GameSession::replayFrames() const {
+    return replay_ ? std::optional<int64_t>(replay_->frames()) : std::nullopt;
+}
+
+// Gives the devices, the actions, the screen and the frame time what the recording had on this frame.
+float GameSession::FeedReplay(float dt) {
+    InputDevices& d = input_->devices();
+    if (framesRun_ >= replay_->frames()) {
+        if (framesRun_ == replay_->frames()) {
+            // The recording is over: the player takes over, with nothing left held from it.
+            input_->SetActionOverride(std::nullopt);
+            for (int k = 1; k < kKeyCount; ++k)
+                if (fed_.keys[size_t(k)]) d.OnKey(Key(k), false);
+            for (int b = 0; b < kMouseButtonCount; ++b)
+                if (fed_.mouse[size_t(b)]) d.OnMouseButton(b, false);
+        }
+        return dt;
+    }
+    if (framesRun_ == 0 && replay_->header().reseedAtStart) engine_->random().Seed(replay_->header().seed);
+    const ReplayFrame& f = replay_->FrameAt(framesRun_);
+    for (int k = 1; k < kKeyCount; ++k)
+        if (f.keys[size_t(k)] != fed_.keys[size_t(k)]) d.OnKey(Key(k), f.keys[size_t(k)]);
+    for (int b = 0; b < kMouseButtonCount; ++b)
+        if (f.mouse[size_t(b)] != fed_.mouse[size_t(b)]) d.OnMouseButton(b, f.mouse[size_t(b)]);
+    d.OnMouseMove(f.pointer);
+    fed_ = f;
+    input_->SetActionOverride(f.actions);
+    Application::screenWidth = f.screen.x;
+    Application::screenHeight = f.screen.y;
+    return f.dt;
+}
+
 void GameSession::StepFrame(float dt) {
+    if (replay_) dt = FeedReplay(dt);
+    else recorder_.BeforeFrame(*engine_, framesRun_, options_);
     input_->BeginFrame(framesRun_);
+    recorder_.Record(*input_, dt);
     engine_->Step(dt);
     ++framesRun_;
 }

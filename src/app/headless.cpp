@@ -30,7 +30,9 @@ int RunHeadless(const AppOptions& options) {
         return 1;
     }
     // The audio clock runs on game time: each frame's dt of sound is mixed (into the file) or skipped.
-    for (int64_t i = 0; i < options.frames && !Application::isQuitRequested(); ++i) {
+    // A replay plays for as long as it was recorded, unless --frames says otherwise.
+    const int64_t frames = session.replayFrames() && !options.framesGiven ? *session.replayFrames() : options.frames;
+    for (int64_t i = 0; i < frames && !Application::isQuitRequested(); ++i) {
         session.StepFrame(options.dt);
         if (options.audioOutFile) recorder.Advance(options.dt);
         else Mixer::Main().AdvanceClock(options.dt);

@@ -39,6 +39,10 @@ bool CheckOptionFiles(const AppOptions& options, std::string& error) {
         error = *options.inputFile + ":0: is a folder, not an input script";
         return false;
     }
+    if (options.replayFile && fs::is_directory(*options.replayFile, ec)) {
+        error = *options.replayFile + ":0: is a folder, not a replay";
+        return false;
+    }
     if (options.dumpFile && !CheckOutputFile("dump", *options.dumpFile, error)) return false;
     if (options.screenshotFile && !CheckOutputFile("screenshot", *options.screenshotFile, error)) return false;
     if (options.audioOutFile && !CheckOutputFile("audio", *options.audioOutFile, error)) return false;

@@ -110,7 +110,7 @@ void InputSystem::BeginFrame(int64_t frameNumber) {
         for (int a = 0; a < kActionCount; ++a) {
             ActionState& s = states_[size_t(InputPlayerIndex(player))][size_t(a)];
             bool was = s.held;
-            s.value = Gather(player, Action(a));
+            s.value = override_ ? (*override_)[size_t(InputPlayerIndex(player))][size_t(a)] : Gather(player, Action(a));
             s.held = std::fabs(s.value) >= 0.5f;
             s.down = s.held && !was;
             s.up = was && !s.held;

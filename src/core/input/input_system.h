@@ -14,6 +14,7 @@
 // the range is stretched back over 0..1 so there is no jump at its edge.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -110,6 +111,12 @@ public:
     void SetScript(std::shared_ptr<const InputScript> script) { script_ = std::move(script); }
     const InputScript* script() const { return script_.get(); }
 
+    // ---- played-back actions ----
+    // While set, every action of both players reads these values (by player index, then action) instead
+    // of anything that feeds it: a recorded session plays as it was played, whatever the bindings.
+    using ActionValues = std::array<std::array<float, kActionCount>, 2>;
+    void SetActionOverride(std::optional<ActionValues> values) { override_ = values; }
+
     // ---- on-screen controls ----
     // A touch button or stick that feeds one action. Values: a button is pressed at 0.5 or more; an axis
     // adds its value (-1..1). A disabled control feeds nothing. Changes show from the next BeginFrame,
@@ -144,6 +151,7 @@ private:
     InputDevices devices_;
     BindingSet bindings_ = BindingSet::BuiltInDefaults();
     std::shared_ptr<const InputScript> script_;
+    std::optional<ActionValues> override_;
     std::vector<VirtualControl> virtuals_;
     int nextVirtualId_ = 1;
     std::array<std::array<ActionState, kActionCount>, 2> states_{};
