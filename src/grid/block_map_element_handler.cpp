@@ -38,7 +38,11 @@ void BlockMapElementHandler::Remove() {
 }
 
 void BlockMapElementHandler::ChangeType(ObstacleType newType) {
-    if (element_) element_->obstacleType = newType;
+    if (!element_) return;
+    const bool solidBefore = element_->obstacleType == ObstacleType::Solid;
+    element_->obstacleType = newType;
+    if (solidBefore != (newType == ObstacleType::Solid))
+        if (Map* map = Map::instance.get(); map && map->Contains(element_.get())) map->NoteSolidChange();
 }
 
 void BlockMapElementHandler::Move(Vec2i pos) {

@@ -221,6 +221,7 @@ MapElementRef Map::AddMapElement(GameObject* source, Vec2i pos, ObstacleType obs
     mapElements.at(cell).elements.push_back(e);
     e->place_.map = this;
     e->place_.cell = cell;
+    if (obstacle == ObstacleType::Solid) ++solidVersion_;
     return e;
 }
 
@@ -245,6 +246,7 @@ void Map::RemoveMapElement(const GameObject* source) {
     for (auto& cell : mapElements.cells())
         std::erase_if(cell.elements, [&](const MapElementRef& e) {
             if (e->source.get() != source) return false;
+            if (e->obstacleType == ObstacleType::Solid) ++solidVersion_;
             e->place_.Reset();
             return true;
         });
@@ -255,6 +257,7 @@ void Map::RemoveMapElement(const MapElement* e) {
     auto& list = mapElements.at(e->place_.cell).elements;
     auto it = std::find_if(list.begin(), list.end(), [e](const MapElementRef& r) { return r.get() == e; });
     if (it == list.end()) return;
+    if ((*it)->obstacleType == ObstacleType::Solid) ++solidVersion_;
     (*it)->place_.Reset();
     list.erase(it);  // may free the element when the map held the last handle: e is not used after this
 }
@@ -272,12 +275,14 @@ void Map::SetMapElementPos(const MapElement* e, Vec2i pos) {
     auto first = std::find(oldList.begin(), oldList.end(), keep);
     oldList.erase(first);
     keep->place_.cell = to;
+    if (keep->obstacleType == ObstacleType::Solid) ++solidVersion_;
 }
 
 void Map::ClearMap() {
     DetachAll();
     mapElements.Clear();
     temp.clear();
+    ++solidVersion_;
 }
 
 void Map::AddWater() {

@@ -95,6 +95,12 @@ public:
     void SetMapElementPos(const MapElement* e, Vec2i pos);
     void SetMapElementPos(const MapElementRef& e, Vec2i pos) { SetMapElementPos(e.get(), pos); }
     void ClearMap();
+    // Counts every change that can alter which cells stop light: a Solid element added, removed, moved or
+    // retyped, and every ClearMap. Whatever is built from the solid cells (shadows, streams) rebuilds only
+    // when this moves on.
+    uint64_t solidVersion() const { return solidVersion_; }
+    // For code that retypes an element in place (to or from Solid).
+    void NoteSolidChange() { ++solidVersion_; }
     // The water row: one Water effect per cell from x = -waterW to waterW at y = waterY.
     void AddWater();
 
@@ -107,6 +113,7 @@ public:
 
 private:
     void DetachAll();
+    uint64_t solidVersion_ = 1;
     void Outline(Vec2i key, Color col, float sizeFactor) const;
 };
 

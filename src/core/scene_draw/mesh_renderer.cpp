@@ -13,6 +13,7 @@ PEL_REGISTER_COMPONENT(MeshRenderer) {
     type.Field("color", &MeshRenderer::color);
     type.Field("sortingOrder", &MeshRenderer::sortingOrder);
     type.Field("renderTexture", &MeshRenderer::renderTexture);
+    type.Field("texture", &MeshRenderer::texture);
     type.Field("vertices", &MeshRenderer::vertices);
     type.Field("uv", &MeshRenderer::uv);
     type.Field("colors", &MeshRenderer::colors);

@@ -6,7 +6,8 @@
 // The mesh comes from the authored lists when `vertices` and `triangles` are given, or from code through
 // mesh(). Each renderer has its own material, made on first use from `material`, so code may set its
 // values (material().SetFloat("_Blend", 1)) without touching other renderers. `renderTexture` names a
-// camera's render target ("reflection") that becomes the material's "_MainTex".
+// camera's render target ("reflection") that becomes the material's "_MainTex". `texture` names a sprite
+// ("effects/rain-texture") that the mesh shows repeating: one copy per unit of its texture coordinates.
 //
 //   component MeshRenderer
 //     material = "Scrolling UV"
@@ -35,6 +36,7 @@ public:
     Color color{1, 1, 1, 1};  // multiplies the material's "_Color"
     int sortingOrder = 0;
     std::string renderTexture;  // a camera's render target shown as "_MainTex"; empty: none
+    std::string texture;        // a sprite shown repeating as "_MainTex"; empty: none
     std::vector<Vec3> vertices;
     std::vector<Vec2> uv;
     std::vector<Color> colors;

@@ -105,6 +105,9 @@ struct SceneDraw::State {
     std::map<std::string, RenderTexturePtr> targets;
     Vec2i targetSize{1280, 720};
 
+    // Sprites copied out of their sheets into textures of their own, so that meshes can repeat them.
+    std::unordered_map<std::string, TexturePtr> repeating;
+
     std::unordered_map<std::string, std::string> looks;  // authored material name -> look
     std::map<std::string, MaterialPtr> sharedMaterials;
     struct OwnMaterial {
@@ -146,6 +149,26 @@ struct SceneDraw::State {
         MaterialPtr& m = sharedMaterials[look];
         if (!m) m = Material::Create(look, look);
         return m.get();
+    }
+
+    Texture* RepeatingTexture(const std::string& name, const GameObject* o) {
+        TexturePtr& t = repeating[name];
+        if (t) return t.get();
+        const SpritePtr& sprite = sprites.Resolve(name, "the mesh renderer", o ? std::string_view(o->name()) : "");
+        Image image(1, 1, Rgba8::FromColor({1, 1, 1, 1}));
+        if (sprite && sprite->texture) {
+            const Image& sheet = sprite->texture->image();
+            const int x0 = int(sprite->rect.x), y0 = int(sprite->rect.y);
+            const int w = std::max(1, int(sprite->rect.width)), h = std::max(1, int(sprite->rect.height));
+            image = Image(w, h);
+            // Texture pixel (x, y) is image row (height - 1 - y): copy row by row in texture space.
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    image.Set(x, h - 1 - y, sheet.Get(x0 + x, sheet.height() - 1 - (y0 + y)));
+        }
+        t = std::make_shared<Texture>(std::move(image), name);
+        t->SetWrap(TextureWrap::Repeat);
+        return t.get();
     }
 
     const Material* MaterialFor(const SceneSprite& s) {
@@ -336,7 +359,8 @@ void SceneDraw::State::SubmitWorld(Renderer& r) {
                 const SceneMesh& m = list.meshes[item.index];
                 Material& material = m.renderer->materialInstance();
                 if (!m.renderer->renderTexture.empty()) material.SetMainTexture(Target(m.renderer->renderTexture)->texture());
-                r.Submit(MeshDraw{&m.renderer->mesh(), m.transform, m.renderer->color, &material, nullptr, WorldOrder(m.order)});
+                Texture* texture = m.renderer->texture.empty() ? nullptr : RepeatingTexture(m.renderer->texture, m.renderer->gameObject());
+                r.Submit(MeshDraw{&m.renderer->mesh(), m.transform, m.renderer->color, &material, texture, WorldOrder(m.order)});
                 ++stats.meshes;
                 break;
             }
