@@ -384,6 +384,27 @@ public:
         return *this;
     }
 
+    // A field whose read value must also pass `check`, which returns an empty text when the value is
+    // fine and otherwise says what is wrong with it. A value that fails is reported as a warning with the
+    // file and line, and the field keeps the value it had (its default): the file still loads.
+    template <class F, class C, class Check>
+    TypeBuilder& Field(const char* name, F C::*member, Check check) {
+        Field(name, member);
+        FieldInfo& f = info_.fields.back();
+        f.parse = [member, check, name](void* obj, const DataValue& v, LoadContext& ctx) {
+            F value = static_cast<T*>(obj)->*member;
+            if (!FieldCodec<F>::Parse(value, v, ctx)) return false;
+            std::string why = check(value);
+            if (!why.empty()) {
+                ctx.Warning(v.line, std::string(name) + " " + why + "; it keeps its default");
+                return true;
+            }
+            static_cast<T*>(obj)->*member = std::move(value);
+            return true;
+        };
+        return *this;
+    }
+
     // A field that only shows in the dump (run-time state), read through a function.
     template <class F>
     TypeBuilder& State(const char* name, F getter) {

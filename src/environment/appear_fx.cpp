@@ -2,7 +2,9 @@
 
 #include "core/registry.h"
 #include "core/tween/scene_tweens.h"
+#include "environment/simplify_visuals.h"
 #include "grid/object_pool.h"
+#include "undo/rewind.h"
 
 namespace pel {
 
@@ -11,6 +13,13 @@ PEL_REGISTER_COMPONENT(AppearFX) {
     type.Field("appearTime", &AppearFX::appearTime);
     type.Field("bounce", &AppearFX::bounce);
     type.Field("minSize", &AppearFX::minSize);
+    type.Field("appearOnStart", &AppearFX::appearOnStart);
+}
+
+void AppearFX::OnStart() {
+    // An undo rebuilds every block: those should be back at once, not pop in again. The pop-in is a
+    // transition effect, and goes with that option.
+    if (appearOnStart && !Rewind::isUndoing && SimplifyVisuals::isTransitionFXEnabled) Appear();
 }
 
 GameObject* AppearFX::Target() { return targetTransform ? targetTransform.get() : gameObject(); }

@@ -1,12 +1,21 @@
 #pragma once
-// The player's visual options as the game sees them while it runs: one flag per option (on when the
-// stored setting is 1), and the two "changed" flags the option toggles raise so that whatever switches
-// the matching groups of scene objects applies them on its next frame and clears them.
+// Applies the player's five visual options to the scene: decorations (the level's scaffolding layer and
+// the ground's decorated pattern, repainted as a plain checker when they go off and with a new random
+// pattern when they come back), background, weather, water and transition effects. Each option
+// switches its group of scene objects on or off at once when it changes on the options page, and again
+// whenever a level comes up. The flags are shared: the option toggles write them and raise the
+// "changed" flags, and the one SimplifyVisuals in the level-common scene applies them on its next frame.
+#include <vector>
+
+#include "core/object.h"
 #include "progress/settings.h"
 
 namespace pel {
 
-struct SimplifyVisuals {
+class TilePatternGenerator;
+
+class SimplifyVisuals : public Component {
+public:
     static inline bool isDecorationsEnabled = true;
     static inline bool isBackgroundEnabled = true;
     static inline bool isWeatherEnabled = true;
@@ -23,6 +32,22 @@ struct SimplifyVisuals {
         isWaterEnabled = Settings::GetInt(settings_keys::WaterEnabled) == 1;
         isTransitionFXEnabled = Settings::GetInt(settings_keys::TransitionFXEnabled) == 1;
     }
+
+    // ---- set on the scene object ----
+    std::vector<Ref<GameObject>> backgroundObjects;
+    std::vector<Ref<GameObject>> weatherObjects;
+    std::vector<Ref<GameObject>> waterObjects;
+    std::vector<Ref<GameObject>> transitionFXObjects;
+
+    // ---- looked up ----
+    Ref<GameObject> scaffoldingObject;  // the level's layer tagged "GridScaffolding"
+    Ref<TilePatternGenerator> patternGenerator;  // on the level's layer tagged "GridSolid"
+
+    // Switches every group to the current options.
+    void Apply();
+
+    void OnStart() override;
+    void OnUpdate() override;
 };
 
 }  // namespace pel

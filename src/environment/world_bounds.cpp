@@ -18,7 +18,7 @@ bool WorldBoundsOf(const GameObject* o, Rect& out) {
     }
     Vec3 p = o->position();
     if (auto* r = o->GetComponent<SpriteRenderer>()) {
-        Vec2 size = r->drawMode == SpriteDrawMode::Sliced ? r->size : Vec2(1, 1);
+        Vec2 size = r->drawMode != SpriteDrawMode::Simple ? r->size : Vec2(1, 1);
         Vec3 s = o->transform().lossyScale();
         float w = std::fabs(size.x * s.x), h = std::fabs(size.y * s.y);
         out = {p.x - w * 0.5f, p.y - h * 0.5f, w, h};

@@ -269,10 +269,10 @@ class Canvas:
     def rows(self):
         return ["".join(r) for r in self.px]
 
-    def check(self):
+    def check(self, extra=()):
         for row in self.px:
             for k in row:
-                assert k == "." or k in KEYS, "unknown key %r" % k
+                assert k == "." or k in KEYS or k in extra, "unknown key %r" % k
 
 
 def directions(up):
@@ -281,14 +281,18 @@ def directions(up):
 
 
 class Sheet:
-    def __init__(self, name, about, ppu=16, pivot=(0.5, 0.5)):
+    def __init__(self, name, about, ppu=16, pivot=(0.5, 0.5), palette=()):
         self.name, self.about, self.ppu, self.pivot = name, about, ppu, pivot
+        # Colours only this sheet uses, written after the shared block: (key, colour, what).
+        self.extra = list(palette)
+        for k, _, _ in self.extra:
+            assert k not in KEYS, "sheet colour %r hides a shared one" % k
         self.frames = []  # (name, canvas, options, comment)
         self.names = set()
 
     def add(self, name, canvas, pivot=None, border=None, ppu=None, note=None):
         assert name not in self.names, "duplicate frame %s/%s" % (self.name, name)
-        canvas.check()
+        canvas.check({k for k, _, _ in self.extra})
         self.names.add(name)
         opts = []
         if pivot is not None:
@@ -313,6 +317,12 @@ class Sheet:
         for k, col, what in PALETTE:
             out.append("  %s %s   ; %s" % (k, col, what))
         out.append("")
+        if self.extra:
+            out.append("; Colours of this sheet alone.")
+            out.append("palette")
+            for k, col, what in self.extra:
+                out.append("  %s %s   ; %s" % (k, col, what))
+            out.append("")
         for name, canvas, opts, note in self.frames:
             if note:
                 for line in note.strip().splitlines():

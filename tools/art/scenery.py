@@ -1,72 +1,114 @@
-"""Backgrounds (two sets of three layers) and the PELLIMOR logo."""
+"""Backgrounds (three sets of three layers) and the PELLIMOR logo."""
 import math
 import random
 
 from pixart import Canvas, Sheet
 
-BW = 128
+# The sky is drawn at half resolution (8 art pixels a unit) and is as wide as the widest zoom shows:
+# 48 x 27 units. The hills are drawn at the game's 16 pixels a unit, 16 units wide, and repeat sideways.
+SKY_W, SKY_H, SKY_PPU = 384, 216, 8
+HILL_W = 256
+BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+
+# Colours of the backgrounds alone: the night set and a deeper day sky.
+COLOURS = [
+    ("(", "#6cb6ea", "day sky top"),
+    (")", "#141c36", "night sky top"),
+    ("[", "#1f2c4f", "night sky"),
+    ("]", "#33446f", "night sky low"),
+    ("{", "#4d5f8c", "night horizon"),
+    ("}", "#2b3858", "night range"),
+    ("_", "#222c47", "night range shade"),
+    ("|", "#6f84b0", "night rim"),
+    ("`", "#1e3340", "night hill"),
+    ('"', "#172833", "night hill shade"),
+    ("I", "#3f6272", "night hill rim"),
+    ("#", "#d9e2f2", "moon"),
+    ("J", "#a9b8d6", "moon shade"),
+]
 
 
-def sky(bands, h, sun=None, clouds=0, stars=0, seed=1):
-    """Vertical colour bands, top first, dithered where they meet; repeats sideways."""
-    c = Canvas(BW, h)
-    n = len(bands)
-    bayer = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
+def sky(bands, stops, sun=None, clouds=0, stars=0, seed=1, moon=None, ground=None):
+    """Horizontal colour bands, top first, ending at the given rows and dithered where they meet; repeats
+    sideways. A sun is a disc with a halo; a moon is a disc with a darker side. `ground` (row, key) paints
+    everything from that row down in the near hills' colour, so a pit in the level shows hill, not sky."""
+    w, h = SKY_W, SKY_H
+    c = Canvas(w, h)
     for y in range(h):
-        t = y / (h - 1) * (n - 1)
-        i = min(int(t), n - 2)
-        f = t - i
-        # solid bands that blend over a few rows where they meet
-        f = max(0.0, (f - 0.6) / 0.4)
-        for x in range(BW):
-            c.set(x, y, bands[i + 1] if f * 16 > bayer[y % 4][x % 4] + 0.5 else bands[i])
+        i = 0
+        while i < len(stops) - 1 and y >= stops[i]:
+            i += 1
+        k = bands[i]
+        # the last six rows above a band's end blend into the next band
+        if i < len(stops) and i + 1 < len(bands):
+            f = (y - (stops[i] - 6)) / 6
+            for x in range(w):
+                c.set(x, y, bands[i + 1] if f * 16 > BAYER[y % 4][x % 4] + 0.5 else k)
+        else:
+            c.hline(0, w - 1, y, k)
     rnd = random.Random(seed)
     for _ in range(stars):
-        c.set(rnd.randrange(BW), rnd.randrange(h // 2), "w")
+        x, y = rnd.randrange(w), rnd.randrange(int(stops[0] * 1.6))
+        c.set(x, y, "w" if rnd.random() < 0.3 else "l")
     if sun:
         cx, cy, r, k, halo = sun
-        c.disc(cx, cy, r + 3, halo)
+        c.disc(cx, cy, r + 2, halo)
         c.disc(cx, cy, r, k)
+    if moon:
+        cx, cy, r = moon
+        c.disc(cx, cy, r, "#")
+        for y in range(cy - r, cy + r + 1):
+            for x in range(cx - r, cx + r + 1):
+                if c.get(x, y) == "#" and (x - cx + 2) ** 2 + (y - cy - 1) ** 2 > (r - 1) ** 2 and x > cx:
+                    c.set(x, y, "J")
+        c.set(cx - 2, cy - 1, "J")
+        c.set(cx + 1, cy + 2, "J")
     for k in range(clouds):
-        cx, cy = rnd.randrange(BW), rnd.randrange(6, h // 2)
-        for j in range(4):
-            ox = (j - 1.5) * 5
-            for dx in (0, BW, -BW):
-                c.ellipse(cx + ox + dx, cy + (0 if j in (1, 2) else 2), 5 + (j in (1, 2)) * 2, 3 + (j in (1, 2)), "w")
-        for dx in (0, BW, -BW):
-            c.hline(int(cx - 10 + dx), int(cx + 10 + dx), cy + 4, "2")
+        cx, cy = rnd.randrange(w), rnd.randrange(14, stops[0] + 10)
+        lobes = rnd.randrange(3, 6)
+        for j in range(lobes):
+            ox = (j - (lobes - 1) / 2) * 5
+            big = 0 < j < lobes - 1
+            for dx in (0, w, -w):
+                c.ellipse(cx + ox + dx, cy + (0 if big else 2), 5 + big * 2, 3 + big, "w")
+        for dx in (0, w, -w):
+            c.hline(int(cx - lobes * 3 + dx), int(cx + lobes * 3 + dx), cy + 4, "2")
+    if ground:
+        row, k = ground
+        for y in range(row, h):
+            c.hline(0, w - 1, y, k)
     return c
 
 
-def ridge(h, main, shade, light, freqs, base, amp, seed, trees=False):
-    """A range of hills whose outline repeats every BW pixels; pivot at the bottom."""
+def ridge(h, main, shade, light, freqs, base, amp, seed, trees=False, tree_key=None, w=HILL_W):
+    """A range of hills whose outline repeats every w pixels; pivot at the bottom."""
     rnd = random.Random(seed)
     phases = [rnd.uniform(0, 2 * math.pi) for _ in freqs]
-    c = Canvas(BW, h)
+    c = Canvas(w, h)
     tops = []
-    for x in range(BW):
+    for x in range(w):
         y = base
         for (f, a), p in zip(freqs, phases):
-            y += math.sin(2 * math.pi * f * x / BW + p) * a * amp
+            y += math.sin(2 * math.pi * f * x / w + p) * a * amp
         tops.append(int(y))
     for x, top in enumerate(tops):
         c.vline(x, max(0, top), h - 1, main)
         c.set(x, top, light)
         # shading on the slopes that face away from the light
-        if x + 1 < BW and tops[(x + 1) % BW] < top:
+        if tops[(x + 1) % w] < top:
             c.vline(x, top + 1, min(h - 1, top + 3), shade)
     for y in range(h):
-        for x in range(BW):
+        for x in range(w):
             if y > h * 0.8 and c.get(x, y) == main and (x + 2 * y) % 4 == 0:
                 c.set(x, y, shade)
     if trees:
-        for x in range(3, BW - 3, 9):
+        for x in range(3, w - 3, 9):
             top = tops[x]
             tx = x + rnd.randrange(-2, 3)
             th = rnd.randrange(4, 8)
             for k in range(th):
-                w = max(0, (k + 1) // 2)
-                c.hline(tx - w, tx + w, top - th + k, shade)
+                hw = max(0, (k + 1) // 2)
+                c.hline(tx - hw, tx + hw, top - th + k, tree_key or shade)
     return c
 
 
@@ -106,17 +148,28 @@ def logo():
 
 
 def build():
-    s = Sheet("backgrounds", """Backgrounds: two sets (day, dusk) of three layers, 128 pixels wide and repeating sideways, meant
-to be stretched or tiled. back is the sky (pivot at the centre); middle and front are hills with the
-pivot at the bottom centre.""")
-    s.add("day/back", sky(["1", "1", "2", "3"], 72, sun=(96, 18, 6, "h", "$"), clouds=4, seed=3),
-          note="Day: blue sky with a pale sun and clouds; far blue range; green hills with trees.")
-    s.add("day/middle", ridge(48, "7", "8", "2", [(1, 1.0), (3, 0.5), (7, 0.25)], 20, 9, 5), pivot=(0.5, 0))
-    s.add("day/front", ridge(40, "4", "5", "E", [(2, 1.0), (5, 0.4)], 18, 6, 7, trees=True), pivot=(0.5, 0))
-    s.add("dusk/back", sky(["+", "0", "-", "9", "3"], 72, sun=(40, 52, 9, "y", "9"), stars=18, seed=4),
+    s = Sheet("backgrounds", """Backgrounds: three sets (day, dusk, night) of three layers. back is the sky, 384 x 216 at 8 pixels
+a unit (48 x 27 units, what the widest zoom shows), pivot at the centre; middle (far range) and front
+(near hills) are 256 pixels (16 units) wide, repeat sideways and have their pivot at the bottom centre.
+The skies stay calm and the hills low in contrast, so the level's tiles, blocks and robot stand out.""",
+              palette=COLOURS)
+    # Rows of the sky: row r is 14 - r / 8 units above the rig, so the near hills' foot (y -6) is row 160.
+    s.add("day/back", sky(["(", "1", "2", "3", "2"], [40, 96, 128, 150], sun=(300, 40, 9, "h", "$"),
+                          clouds=5, seed=3, ground=(160, "4")), ppu=SKY_PPU,
+          note="Day: blue sky with a pale sun and a few clouds; far blue range; green hills with trees.")
+    s.add("day/middle", ridge(128, "7", "8", "2", [(1, 1.0), (3, 0.5), (7, 0.25)], 36, 14, 5), pivot=(0.5, 0))
+    s.add("day/front", ridge(112, "4", "5", "E", [(2, 1.0), (5, 0.4)], 36, 9, 7, trees=True), pivot=(0.5, 0))
+    s.add("dusk/back", sky(["+", "0", "-", "9", "3"], [44, 92, 124, 150], sun=(110, 104, 12, "y", "9"),
+                           stars=28, seed=4, ground=(160, ">")), ppu=SKY_PPU,
           note="Dusk: purple to orange sky with a low sun and first stars; purple mesas; dark hills.")
-    s.add("dusk/middle", ridge(48, "<", ">", "9", [(1, 1.0), (2, 0.6), (9, 0.15)], 22, 8, 9), pivot=(0.5, 0))
-    s.add("dusk/front", ridge(40, ">", "+", "<", [(2, 1.0), (6, 0.3)], 20, 6, 11, trees=True), pivot=(0.5, 0))
+    s.add("dusk/middle", ridge(128, "<", ">", "9", [(1, 1.0), (2, 0.6), (9, 0.15)], 40, 12, 9), pivot=(0.5, 0))
+    s.add("dusk/front", ridge(112, ">", "+", "<", [(2, 1.0), (6, 0.3)], 38, 9, 11, trees=True), pivot=(0.5, 0))
+    s.add("night/back", sky([")", "[", "]", "{", "]"], [52, 104, 136, 150], moon=(270, 46, 10),
+                            stars=60, seed=6, ground=(160, "`")), ppu=SKY_PPU,
+          note="Night: deep blue sky with stars and a half-lit moon; blue-grey range; dark teal hills.")
+    s.add("night/middle", ridge(128, "}", "_", "|", [(1, 1.0), (4, 0.35), (11, 0.12)], 38, 13, 13), pivot=(0.5, 0))
+    s.add("night/front", ridge(112, "`", '"', "I", [(2, 1.0), (7, 0.3)], 38, 8, 17, trees=True, tree_key='"'),
+          pivot=(0.5, 0))
     s2 = Sheet("logo", "The game's name, drawn in pixels. Pivot at the centre.")
     s2.add("pellimor", logo())
     return [s, s2]

@@ -36,6 +36,28 @@ void Slice3(float lo, float hi, float endLo, float endHi, float out[4]) {
     out[2] = hi - endHi;
     out[3] = hi;
 }
+
+// Repeats the sprite at its own size over the shape's rectangle; a wide background is a handful of quads.
+int AppendTiledQuads(const Sprite& s, const SpriteShape& shape, const Affine2& m, Rect uv, Rgba8 color,
+                     std::vector<Vertex>& out) {
+    const Vec2 tile = s.worldSize();
+    const Vec2 size{std::max(shape.size.x, 0.0f), std::max(shape.size.y, 0.0f)};
+    if (tile.x <= 0 || tile.y <= 0 || size.x <= 0 || size.y <= 0) return 0;
+    // A runaway size must not turn one renderer into millions of quads.
+    constexpr float maxTiles = 4096;
+    if ((size.x / tile.x) * (size.y / tile.y) > maxTiles) return 0;
+    const float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
+    int quads = 0;
+    for (float y = 0; y < size.y - 1e-4f; y += tile.y) {
+        const float h = std::min(tile.y, size.y - y);
+        for (float x = 0; x < size.x - 1e-4f; x += tile.x) {
+            const float w = std::min(tile.x, size.x - x);
+            AppendQuad({x0 + x, y0 + y, w, h}, {uv.x, uv.y, uv.width * w / tile.x, uv.height * h / tile.y}, m, color, out);
+            ++quads;
+        }
+    }
+    return quads;
+}
 }  // namespace
 
 int AppendSpriteQuads(const Sprite& s, const SpriteShape& shape, const Affine2& xf, Rgba8 color,
@@ -47,6 +69,7 @@ int AppendSpriteQuads(const Sprite& s, const SpriteShape& shape, const Affine2& 
     if (shape.flipY) { m.c = -m.c; m.d = -m.d; }
     const Rect uv = PixelRectToUv(*s.texture, s.rect);
 
+    if (shape.mode == SpriteDrawMode::Tiled) return AppendTiledQuads(s, shape, m, uv, color, out);
     if (shape.mode == SpriteDrawMode::Simple || s.border.IsZero()) {
         Rect local = s.localBounds();
         if (shape.mode == SpriteDrawMode::Sliced)

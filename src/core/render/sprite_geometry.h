@@ -9,17 +9,18 @@
 
 namespace pel {
 
-enum class SpriteDrawMode { Simple, Sliced };
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
 
 struct SpriteShape {
     SpriteDrawMode mode = SpriteDrawMode::Simple;
-    Vec2 size{1, 1};  // world units, used by Sliced (the whole drawn rectangle)
+    Vec2 size{1, 1};  // world units, used by Sliced and Tiled (the whole drawn rectangle)
     bool flipX = false, flipY = false;
 };
 
 // Appends four vertices per quad (bottom-left, bottom-right, top-right, top-left) and returns the number
-// of quads: 1 for a plain sprite, up to 9 for a sliced one (empty slices are skipped). A sprite without a
-// texture or with an empty rect adds nothing.
+// of quads: 1 for a plain sprite, up to 9 for a sliced one (empty slices are skipped), and for a tiled one
+// as many whole copies at the sprite's own size as fill the rectangle from its lower-left corner, the last
+// in each row and column cut to fit. A sprite without a texture or with an empty rect adds nothing.
 int AppendSpriteQuads(const Sprite& sprite, const SpriteShape& shape, const Affine2& xf, Rgba8 color,
                       std::vector<Vertex>& out);
 

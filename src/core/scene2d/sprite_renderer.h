@@ -10,8 +10,10 @@
 
 namespace pel {
 
-enum class SpriteDrawMode { Simple, Sliced };
-PEL_ENUM_NAMES(SpriteDrawMode, {"Simple", SpriteDrawMode::Simple}, {"Sliced", SpriteDrawMode::Sliced})
+// Tiled repeats the sprite at its own size over `size` (a background wider than its picture).
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
+PEL_ENUM_NAMES(SpriteDrawMode, {"Simple", SpriteDrawMode::Simple}, {"Sliced", SpriteDrawMode::Sliced},
+               {"Tiled", SpriteDrawMode::Tiled})
 
 class SpriteRenderer : public Component {
 public:
@@ -21,7 +23,7 @@ public:
     bool flipY = false;
     int sortingOrder = 0;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
-    Vec2 size{1, 1};            // world size of a sliced sprite
+    Vec2 size{1, 1};            // world size of a sliced or tiled sprite
     std::string material = "sprite";
 
     void SetFloat(const std::string& name, float v) { floats_[name] = v; }

@@ -377,7 +377,7 @@ void SceneDraw::State::SubmitSprite(Renderer& r, const SceneSprite& sp) {
     SpriteDraw d;
     d.sprite = sprite.get();
     d.transform = sp.transform;
-    d.shape.mode = sp.sliced ? SpriteDrawMode::Sliced : SpriteDrawMode::Simple;
+    d.shape.mode = sp.tiled ? SpriteDrawMode::Tiled : sp.sliced ? SpriteDrawMode::Sliced : SpriteDrawMode::Simple;
     d.shape.size = sp.size;
     d.shape.flipX = sp.flipX;
     d.shape.flipY = sp.flipY;

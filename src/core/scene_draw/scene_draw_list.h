@@ -48,7 +48,8 @@ struct SceneSprite {
     Color color{1, 1, 1, 1};
     bool flipX = false, flipY = false;
     bool sliced = false;
-    Vec2 size{1, 1};  // sliced: the whole drawn rectangle, world units
+    bool tiled = false;
+    Vec2 size{1, 1};  // sliced or tiled: the whole drawn rectangle, world units
     const std::string* material = nullptr;
     const std::map<std::string, float>* floats = nullptr;
     const std::map<std::string, Color>* colors = nullptr;

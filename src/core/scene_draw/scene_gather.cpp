@@ -51,6 +51,7 @@ void GatherObject(const GameObject& o, SceneDrawList& out) {
             s.flipX = r->flipX;
             s.flipY = r->flipY;
             s.sliced = r->drawMode == SpriteDrawMode::Sliced;
+            s.tiled = r->drawMode == SpriteDrawMode::Tiled;
             s.size = r->size;
             s.material = &r->material;
             s.floats = &r->floatProperties();

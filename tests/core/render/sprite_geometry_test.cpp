@@ -1,4 +1,4 @@
-// Sprite quads: pivot, flips about the pivot, rotation and scale, and 9-slicing.
+// Sprite quads: pivot, flips about the pivot, rotation and scale, 9-slicing and tiling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +93,25 @@ TEST(SpriteGeometry, SlicedSpriteKeepsCornersAndStretchesTheMiddle) {
     shape.size = {0.5f, 3};
     EXPECT_EQ(AppendSpriteQuads(*s, shape, {}, {255, 255, 255, 255}, v), 6);
     EXPECT_EQ(Bounds(v), (Rect{-0.25f, -1.5f, 0.5f, 3}));
+}
+
+TEST(SpriteGeometry, TiledSpriteRepeatsAtItsOwnSizeAndCutsTheLastCopy) {
+    // 2 x 1 units, pivot at the bottom centre, over a 5 x 1.5 rectangle: three copies a row (the third
+    // half wide), two rows (the top one half high).
+    SpriteShape shape{SpriteDrawMode::Tiled, {5, 1.5f}, false, false};
+    std::vector<Vertex> v;
+    ASSERT_EQ(AppendSpriteQuads(*TestSprite({0.5f, 0}), shape, {}, {255, 255, 255, 255}, v), 6);
+    EXPECT_EQ(Bounds(v), (Rect{-2.5f, 0, 5, 1.5f}));
+    EXPECT_EQ(Bounds(v, 0, 4), (Rect{-2.5f, 0, 2, 1})) << "the first copy is whole, at the lower left";
+    EXPECT_EQ(Bounds(v, 8, 4), (Rect{1.5f, 0, 1, 1})) << "the last of a row is cut to fit";
+    EXPECT_FLOAT_EQ(v[8].u, 8.f / 32) << "a cut copy starts at the picture's left edge";
+    EXPECT_FLOAT_EQ(v[9].u, 16.f / 32) << "and shows only the part that fits";
+    EXPECT_FLOAT_EQ(v[22].v, 8.f / 32) << "the top row shows the lower half of the picture";
+
+    // A rectangle so large it would be millions of copies draws nothing rather than stall the frame.
+    v.clear();
+    shape.size = {1e6f, 1e6f};
+    EXPECT_EQ(AppendSpriteQuads(*TestSprite({0.5f, 0}), shape, {}, {255, 255, 255, 255}, v), 0);
 }
 
 TEST(SpriteGeometry, NothingForMissingTextureOrEmptyRect) {
