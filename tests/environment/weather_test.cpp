@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/scene2d/particle_emitter.h"
+#include "core/tile_layer.h"
 #include "core/scene2d/sprite_renderer.h"
 #include "environment/background_data.h"
 #include "environment/fx_test_world.h"
 #include "environment/simplify_visuals.h"
+#include "environment/tile_pattern_generator.h"
 #include "environment/weather_config.h"
 #include "grid/map.h"
 
@@ -191,6 +193,60 @@ TEST_F(WeatherTest, TheStoredOptionsApplyWhenALevelComesUp) {
     fx.Step();
     EXPECT_FALSE(background->activeSelf());
     EXPECT_FALSE(scaffolding->activeSelf());
+}
+
+// A ground set with every edge combination ("g/URDL"), and plain tiles in the checker's entries.
+std::shared_ptr<PatternGeneratorData> GroundSet() {
+    auto d = std::make_shared<PatternGeneratorData>();
+    d->simpleTile = "g/simple";
+    for (int i = 0; i < 6; ++i) d->tileTypes.push_back({i % 2 ? "plain/b" : "plain/a", {}, 0});
+    for (unsigned m = 0; m < 16; ++m) {
+        PatternTileType t;
+        t.tile = "g/";
+        for (int side = 0; side < 4; ++side) {
+            t.edges[size_t(side)] = (m >> side) & 1;
+            t.tile += t.edges[size_t(side)] ? "1" : "0";
+        }
+        t.weight = 1;
+        d->tileTypes.push_back(t);
+    }
+    return d;
+}
+
+TEST_F(WeatherTest, DecorationsOffRepaintsTheGroundPlainAtOnceAndOnPaintsItAgain) {
+    GameObject* ground = fx.Inactive("GridSolid");
+    ground->SetTag("GridSolid");
+    auto* layer = ground->AddComponent<TileLayer>();
+    for (int x = -4; x < 4; ++x)
+        for (int y = -4; y < 0; ++y) layer->SetTile({x, y}, "ground");
+    ground->AddComponent<TilePatternGenerator>()->data = GroundSet();
+    ground->SetActive(true);
+    GameObject* o = fx.Inactive("Simplify Visuals");
+    o->AddComponent<SimplifyVisuals>();
+    o->SetActive(true);
+    fx.Step(2);
+    auto countPlain = [&] {
+        int n = 0;
+        layer->ForEachTile([&](Vec2i, int id) { n += layer->TileName(id).rfind("plain/", 0) == 0; });
+        return n;
+    };
+    ASSERT_EQ(countPlain(), 0) << "painted with the pattern at load";
+
+    SimplifyVisuals::isDecorationsEnabled = false;
+    SimplifyVisuals::settingsChanged = SimplifyVisuals::decorationsSettingChanged = true;
+    fx.Step();
+    EXPECT_EQ(countPlain(), 32) << "every ground tile plain in the same frame";
+
+    // Another option changing leaves the ground alone.
+    SimplifyVisuals::isWeatherEnabled = false;
+    SimplifyVisuals::settingsChanged = true;
+    fx.Step();
+    EXPECT_EQ(countPlain(), 32);
+
+    SimplifyVisuals::isDecorationsEnabled = true;
+    SimplifyVisuals::settingsChanged = SimplifyVisuals::decorationsSettingChanged = true;
+    fx.Step();
+    EXPECT_EQ(countPlain(), 0) << "the pattern is back";
 }
 
 // Reading a level's weather from its file: a value out of range is reported with the file and line
