@@ -192,11 +192,12 @@ TEST_F(ShippedWorldMap, EverySpriteAndAnimationItNamesExists) {
     }
 }
 
-// The road of teaching levels, in the order they are played: a fresh map opens only the first, and each
-// win opens the next one (through its lock where a lock stands between them, given the Atoms).
-const char* const kRoad[] = {"01-walk", "02-climb",       "03-lift",       "04-beams",
-                             "05-panels", "06-gates",     "07-locks",      "08-pistons",
-                             "09-teleporters", "10-duplicator", "11-fireworks"};
+// The main road through the four areas, in the order it is played: a fresh map opens only the first, and
+// each win opens the next one (through its lock where a lock stands between them, given the Atoms). Side
+// paths branch off it.
+const char* const kRoad[] = {"01-walk",  "02-climb", "03-lift",  "12-floating-stair", "14-three-steps",
+                             "04-beams", "05-panels", "06-gates", "07-locks",          "08-pistons",
+                             "09-teleporters", "10-duplicator"};
 
 TEST_F(ShippedWorldMap, EachWinOnTheRoadOpensTheNextLevel) {
     for (auto& n : info->GetLevelNodes())
@@ -206,7 +207,7 @@ TEST_F(ShippedWorldMap, EachWinOnTheRoadOpensTheNextLevel) {
         LevelNode* node = info->GetLevelNodeById(kRoad[i]);
         ASSERT_NE(node, nullptr) << "the level has no node";
         EXPECT_TRUE(Assets::Get().FileExists(node->scene.scenePath + ".scene"));
-        EXPECT_TRUE(node->HasCollectible()) << "every teaching level holds an Atom";
+        EXPECT_TRUE(node->HasCollectible()) << "every level on the road holds an Atom";
         EXPECT_TRUE(node->isAccessible) << "not opened by the level before it";
         LevelNode* next = i + 1 < std::size(kRoad) ? info->GetLevelNodeById(kRoad[i + 1]) : nullptr;
         if (next) {
@@ -230,7 +231,9 @@ TEST_F(ShippedWorldMap, EachLockOpensTheRoadOnceEnoughAtomsAreCollected) {
         const char* before;  // the last level short of the lock
         const char* behind;  // the first level past it
     };
-    const Case cases[] = {{"Lock 4", 4, "05-panels", "06-gates"}, {"Lock 7", 7, "08-pistons", "09-teleporters"}};
+    const Case cases[] = {{"Meadow Gate", 3, "14-three-steps", "04-beams"},
+                          {"Quarry Gate", 8, "07-locks", "08-pistons"},
+                          {"Harbour Gate", 11, "09-teleporters", "10-duplicator"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);
         info->ResetNodeStates();

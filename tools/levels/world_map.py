@@ -1,0 +1,104 @@
+"""Writes the "Level Nodes" part of assets/scenes/world-map.scene and the level list of project.json from
+the table below: every level's node (name, id, cell, area), the locks and the one-way links.
+
+Nodes on neighbouring cells of the 2-unit grid open each other; a lock opens the levels listed with it
+once the Atoms collected reach its requirement. Run `python3 tools/levels/world_map.py`, then
+`pellimor --paint-thumbnails` for the previews.
+"""
+import json
+import os
+import re
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+# (display name, level id, x, y, area, has Atom)
+NODES = [
+    # The meadow: walking, climbing and lifting.
+    ("First Steps", "01-walk", 0, 0, "Meadow", True),
+    ("Stairs", "02-climb", 2, 0, "Meadow", True),
+    ("Lifting", "03-lift", 4, 0, "Meadow", True),
+    ("Overhead", "13-overhead", 4, 2, "Meadow", True),
+    ("Floating Stair", "12-floating-stair", 6, 0, "Meadow", True),
+    ("Three Steps", "14-three-steps", 8, 0, "Meadow", True),
+    # The quarry: beams, colours, gates and locks.
+    ("Beams", "04-beams", 12, 0, "Quarry", True),
+    ("Panels", "05-panels", 14, 0, "Quarry", True),
+    ("Gates", "06-gates", 16, 0, "Quarry", True),
+    ("Locks", "07-locks", 18, 0, "Quarry", True),
+    # The harbour: pistons and teleporters.
+    ("Pistons", "08-pistons", 22, 0, "Harbour", True),
+    ("Teleporters", "09-teleporters", 24, 0, "Harbour", True),
+    # The observatory: the duplicator, fireworks and the last rooms.
+    ("Duplicator", "10-duplicator", 28, 0, "Observatory", True),
+    ("Fireworks", "11-fireworks", 26, -4, "Observatory", True),
+]
+
+# (lock name, requirement, x, y, the levels on both sides)
+LOCKS = [
+    ("Meadow Gate", 3, 10, 0, ["Three Steps", "Beams"]),
+    ("Quarry Gate", 8, 20, 0, ["Locks", "Pistons"]),
+    ("Harbour Gate", 11, 26, 0, ["Teleporters", "Duplicator"]),
+]
+
+# One-way links: (from, to).
+LINKS = [("Pistons", "Fireworks")]
+
+START = "First Steps"
+
+
+def q(name):
+    return '"%s"' % name if not re.fullmatch(r"[A-Za-z0-9_]+", name) else name
+
+
+def nodes_text():
+    by_name = {n[0]: n for n in NODES}
+    locks_of = {n[0]: [] for n in NODES}
+    for lock in LOCKS:
+        for lv in lock[4]:
+            assert lv in by_name, "lock %s names no level %s" % (lock[0], lv)
+            locks_of[lv].append(lock[0])
+    links_of = {n[0]: [] for n in NODES}
+    for a, b in LINKS:
+        links_of[a].append(b)
+    out = []
+    area = None
+    for name, id, x, y, ar, atom in NODES:
+        if ar != area:
+            out.append("  # ---- %s ----" % ar)
+            area = ar
+        out += ["  instance worldmap/level-node as %s" % q(name), "    at (%d, %d)" % (x, y), "    component LevelNode",
+                '      id = "%s"' % id, "      scene = scene:levels/%s" % id]
+        if not atom:
+            out.append("      containsNoCollectible = true")
+        if locks_of[name]:
+            out.append("      adjacentLocks = [%s]" % ", ".join("@" + q(l) for l in locks_of[name]))
+        if links_of[name]:
+            out.append("      additionalAdjacentLevels = [%s]" % ", ".join("@" + q(l) for l in links_of[name]))
+        out.append("")
+    for name, req, x, y, levels in LOCKS:
+        out += ["  # Opens with %d Atoms." % req, "  instance worldmap/lock-node as %s" % q(name),
+                "    at (%d, %d)" % (x, y), "    component LockNode", "      atomRequirement = %d" % req,
+                "      adjacentLevels = [%s]" % ", ".join("@" + q(l) for l in levels), ""]
+    return "\n".join(out)
+
+
+def main():
+    path = os.path.join(ROOT, "assets", "scenes", "world-map.scene")
+    text = open(path).read()
+    begin = re.search(r"^  instance worldmap/level-node", text, re.M).start()
+    end = text.index("# Starts on the first level")
+    text = text[:begin] + nodes_text() + "\n" + text[end:]
+    text = re.sub(r"initiallyAccessible = \[[^\]]*\]", "initiallyAccessible = [@%s]" % q(START), text)
+    open(path, "w").write(text)
+
+    pj = os.path.join(ROOT, "assets", "project.json")
+    project = json.load(open(pj))
+    fixed = [s for s in project["scenes"] if not s.startswith("levels/")]
+    project["scenes"] = fixed + ["levels/" + n[1] for n in sorted(NODES, key=lambda n: n[1])]
+    with open(pj, "w") as f:
+        json.dump(project, f, indent=4)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
