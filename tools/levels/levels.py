@@ -79,6 +79,46 @@ building the stair there first and taking it apart from the top, the highest cra
 """, {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True)})
 
 
+# ---------------------------------------------------------------- the quarry: beams, colours, gates, locks
+
+level("15-elevator", """
+Elevator: the exit stands on a cliff five cells high, and a beam emitter at its foot points up. Climb on
+to the emitter: its beam carries the robot up to the ceiling, and from there it walks out on to the
+cliff. The Atom hides in a niche beside the beam, halfway up: step out of the beam sideways at the
+right moment to land in it, then walk back into the beam to ride on.
+""", """
+#####################
+#................E..#
+#.........#.#########
+#.........A.#########
+#.........#.#########
+#...........#########
+#..@.......b#########
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "b": B("beam", "Emitter", "Up")},
+    hints=[("An upward beam carries you", "Walk on to the emitter", "Use", "walk on to the emitter", 5, 6)])
+
+level("16-cut-the-beam", """
+Cut the Beam: a beam runs along the room to a red receptor on a wall, and while it is lit the red door in
+the wall stays shut. Put a crate into the beam from the top of the bump: the beam pushes it along to the
+receptor and then lights the crate instead, the receptor goes out and the door opens. The Atom waits on
+a shelf behind the wall, two cells up: the second crate has to be carried through the door as well.
+""", """
+#...........#.......#
+#...........#.......#
+#...........#.......#
+#...........#.......#
+#b......P..R#.....A.#
+#...........#....####
+#..@.c.c#...G..EP####
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "b": B("beam", "Emitter", "Right"), "R": B("receptor", "Receptor", "Left"),
+      "G": B("gate", "Door", open=True, comment="Open at the start: the lit receptor shuts it."),
+      "c": B("crate", "Crate", "Right", panel=True)})
+
+
 def main():
     only = set(sys.argv[1:])
     for id, (comment, picture, legend, hints, end_level, extra) in LEVELS.items():

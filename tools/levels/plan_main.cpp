@@ -14,6 +14,7 @@
 //   look up|down    look without lifting
 //   undo, restart   press the button and wait for the game to come to rest
 //   wait N          do nothing for N frames
+//   rise Y          do nothing until the robot's feet are at height Y or above (riding a beam)
 //   settle          wait until the robot and every block are at rest
 //   end             wait for the exit to end the level and the world map to come back
 #include <cmath>
@@ -168,7 +169,6 @@ private:
             Set("Horizontal", v == "left" ? -1.f : 1.f, h_);
             Wait(std::max(1, std::atoi(st.arg.c_str())));
             Set("Horizontal", 0, h_);
-            Settle(2, 240);
             return true;
         }
         if (v == "turn") {
@@ -201,6 +201,15 @@ private:
             Wait(2);
             if (!Settle(40, 600)) return Fail("the game did not come to rest");
             return true;
+        }
+        if (v == "rise") {
+            const float y = float(std::atof(st.arg.c_str()));
+            for (int i = 0; i < 900; ++i) {
+                Movement* m = Robot();
+                if (m && m->position().y >= y) return true;
+                Frame();
+            }
+            return Fail("the robot never rose that high");
         }
         if (v == "wait") {
             Wait(std::max(1, std::atoi(st.arg.c_str())));
@@ -237,7 +246,7 @@ private:
     bool WalkTo(int x) {
         Settle(2, 240);
         int stuck = 0;
-        float lastX = 1e9f;
+        float lastX = 1e9f, lastY = 1e9f;
         for (int i = 0; i < 3000; ++i) {
             if (endFrame_ >= 0) {
                 Set("Horizontal", 0, h_);
@@ -261,12 +270,16 @@ private:
             }
             Set("Horizontal", d > 0 ? 1.f : -1.f, h_);
             Frame();
-            if (std::fabs(px - lastX) < 0.001f) {
+            // Stuck: neither across nor up or down for a second and a half (a beam may carry the robot up
+            // a wall while it walks into it).
+            const float py = m->position().y;
+            if (std::fabs(px - lastX) < 0.001f && std::fabs(py - lastY) < 0.001f) {
                 if (++stuck > 90) return Fail("stuck at x " + std::to_string(px));
             } else {
                 stuck = 0;
             }
             lastX = px;
+            lastY = py;
         }
         return Fail("never got there");
     }
