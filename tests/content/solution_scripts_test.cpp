@@ -63,14 +63,15 @@ protected:
         play.dump = false;
         LevelManager::isLevelChanging = false;
         Log::ClearHistory();
+        // The Atom counts once it has followed the robot into the exit, a moment after the exit ends the
+        // level, so the run goes on for a second after that.
         PlayLevel(play, [&](GameSession& session, int f) {
             LevelManager* lm = session.engine().FindObjectOfType<LevelManager>();
             if (lm && lm->isCurrentLevelComplete) {
-                run.exitFrame = f;
-                run.collected = lm->isCurrentCollictibleCollected;
-                return false;
+                if (run.exitFrame < 0) run.exitFrame = f;
+                run.collected = run.collected || lm->isCurrentCollictibleCollected;
             }
-            return true;
+            return run.exitFrame < 0 || f < run.exitFrame + 60;
         });
         for (auto& m : Log::History())
             if (m.type == LogType::Error) run.errors.push_back(m.text);

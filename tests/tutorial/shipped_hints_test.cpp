@@ -1,6 +1,8 @@
-// The hints written into the shipped levels: every level has one, each is filled in, names a button the
-// shipped controller bindings really have, and its area covers somewhere the robot can stand.
+// The hints written into the shipped levels: every level that teaches a mechanism has one (the later
+// levels, which combine what was taught, go without), each is filled in, names a button the shipped
+// controller bindings really have, and its area covers somewhere the robot can stand.
 #include <algorithm>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,7 +43,14 @@ bool AreaHasStandingRoom(const TutorialText& hint, const Map& map) {
     return false;
 }
 
-TEST(ShippedHintsTest, EveryLevelTeachesWithAHintThatCanShow) {
+// The levels that teach a mechanism for the first time.
+const char* const kTeachingLevels[] = {"01-walk",       "02-climb",       "03-lift",          "04-beams",
+                                       "05-panels",     "06-gates",       "07-locks",         "08-pistons",
+                                       "09-teleporters", "10-duplicator", "11-fireworks",     "12-floating-stair",
+                                       "13-overhead",   "15-elevator",    "17-cancel-out",    "18-sealed-room",
+                                       "19-piston-step"};
+
+TEST(ShippedHintsTest, EveryTeachingLevelHasAHintAndEveryHintCanShow) {
     const std::vector<std::string> levels = ShippedLevels();
     ASSERT_GE(levels.size(), 3u);
     for (const std::string& level : levels) {
@@ -61,7 +70,9 @@ TEST(ShippedHintsTest, EveryLevelTeachesWithAHintThatCanShow) {
         std::vector<TutorialText*> hints;
         for (auto& o : scene->objects())
             if (auto* h = o->GetComponent<TutorialText>()) hints.push_back(h);
-        EXPECT_FALSE(hints.empty());
+        if (std::find(std::begin(kTeachingLevels), std::end(kTeachingLevels), level) != std::end(kTeachingLevels)) {
+            EXPECT_FALSE(hints.empty()) << "a teaching level without a hint";
+        }
         for (TutorialText* h : hints) {
             SCOPED_TRACE(h->gameObject()->name());
             EXPECT_NE(h->gameObject()->GetComponent<TextLabel>(), nullptr);

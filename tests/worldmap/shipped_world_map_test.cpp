@@ -232,7 +232,7 @@ TEST_F(ShippedWorldMap, EachLockOpensTheRoadOnceEnoughAtomsAreCollected) {
         const char* behind;  // the first level past it
     };
     const Case cases[] = {{"Meadow Gate", 3, "14-three-steps", "04-beams"},
-                          {"Quarry Gate", 8, "07-locks", "08-pistons"},
+                          {"Quarry Gate", 9, "07-locks", "08-pistons"},
                           {"Harbour Gate", 11, "09-teleporters", "10-duplicator"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);

@@ -133,9 +133,11 @@ private:
         }
         session_.StepFrame(1.0f / 60.0f);
         ++frame_;
-        if (LevelManager* lm = E().FindObjectOfType<LevelManager>(); lm && lm->isCurrentLevelComplete && endFrame_ < 0) {
-            endFrame_ = int(frame_);
-            collected_ = lm->isCurrentCollictibleCollected;
+        // The Atom is counted as it reaches the exit behind the robot, which may be a few frames after the
+        // exit has ended the level.
+        if (LevelManager* lm = E().FindObjectOfType<LevelManager>(); lm && lm->isCurrentLevelComplete) {
+            if (endFrame_ < 0) endFrame_ = int(frame_);
+            collected_ = collected_ || lm->isCurrentCollictibleCollected;
         }
         if (trace_)
             if (Movement* m = Robot())
@@ -223,6 +225,7 @@ private:
             for (int i = 0; i < 1200 && endFrame_ < 0; ++i) Frame();
             if (endFrame_ < 0) return Fail("the level did not end");
             Set("Horizontal", 0, h_);
+            Wait(60);
             return true;
         }
         return Fail("unknown step");

@@ -19,24 +19,34 @@ NODES = [
     ("Lifting", "03-lift", 4, 0, "Meadow", True),
     ("Overhead", "13-overhead", 4, 2, "Meadow", True),
     ("Floating Stair", "12-floating-stair", 6, 0, "Meadow", True),
+    ("Three Pits", "24-three-pits", 6, 2, "Meadow", True),
     ("Three Steps", "14-three-steps", 8, 0, "Meadow", True),
+    ("Four Steps", "23-four-steps", 8, 2, "Meadow", True),
     # The quarry: beams, colours, gates and locks.
     ("Beams", "04-beams", 12, 0, "Quarry", True),
+    ("Elevator", "15-elevator", 12, 2, "Quarry", True),
     ("Panels", "05-panels", 14, 0, "Quarry", True),
+    ("Cut the Beam", "16-cut-the-beam", 14, 2, "Quarry", True),
     ("Gates", "06-gates", 16, 0, "Quarry", True),
+    ("Cancel Out", "17-cancel-out", 16, 2, "Quarry", True),
     ("Locks", "07-locks", 18, 0, "Quarry", True),
     # The harbour: pistons and teleporters.
     ("Pistons", "08-pistons", 22, 0, "Harbour", True),
+    ("Piston Step", "19-piston-step", 22, 2, "Harbour", True),
     ("Teleporters", "09-teleporters", 24, 0, "Harbour", True),
+    ("Sealed Room", "18-sealed-room", 24, 2, "Harbour", True),
+    ("Window", "20-window", 24, -2, "Harbour", False),
     # The observatory: the duplicator, fireworks and the last rooms.
     ("Duplicator", "10-duplicator", 28, 0, "Observatory", True),
+    ("Twin Beams", "21-twin-beams", 28, 2, "Observatory", False),
     ("Fireworks", "11-fireworks", 26, -4, "Observatory", True),
+    ("Bridge of Two", "22-bridge-of-two", 26, -6, "Observatory", True),
 ]
 
 # (lock name, requirement, x, y, the levels on both sides)
 LOCKS = [
     ("Meadow Gate", 3, 10, 0, ["Three Steps", "Beams"]),
-    ("Quarry Gate", 8, 20, 0, ["Locks", "Pistons"]),
+    ("Quarry Gate", 9, 20, 0, ["Locks", "Pistons"]),
     ("Harbour Gate", 11, 26, 0, ["Teleporters", "Duplicator"]),
 ]
 
