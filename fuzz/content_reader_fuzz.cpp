@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the readers of the content's text files (scenes, templates, data assets) and
-// of headless input scripts. A level designer's typo, a half-saved file or a stray binary must give
+// of headless input scripts and replays. A level designer's typo, a half-saved file or a stray binary must give
 // errors with a file and line, never a crash, a hang or undefined behaviour.
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "core/data_parser.h"
 #include "core/input/input_script.h"
+#include "core/input/replay_file.h"
 
 namespace {
 
@@ -36,6 +37,17 @@ void CheckInputScript(std::string_view text) {
     if (!ok && !script.empty()) std::abort();  // a refused script is left empty
 }
 
+void CheckReplay(std::string_view text) {
+    pel::Replay replay;
+    pel::ReplayError error;
+    if (!pel::Replay::Parse(text, "fuzz.replay", replay, error)) {
+        if (error.file != "fuzz.replay" || error.line < 1 || error.message.empty()) std::abort();
+        return;
+    }
+    // Playing an accepted replay through reads every change it holds.
+    for (int64_t f = 0; f < replay.frames() && f < 100000; f += 97) replay.FrameAt(f);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,5 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckDataFile(text);
     CheckDataValue(text);
     CheckInputScript(text);
+    CheckReplay(text);
     return 0;
 }

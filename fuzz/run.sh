@@ -2,7 +2,8 @@
 # Builds the fuzz targets with libFuzzer (clang, address and undefined-behaviour sanitizers) and runs
 # each for a bounded time:
 #   save_reader     the save-file and settings readers
-#   content_reader  the readers of scenes, templates and data assets, and of headless input scripts
+#   content_reader  the readers of scenes, templates and data assets, of headless input scripts and of
+#                   replays
 #
 #   fuzz/run.sh                 60 seconds each
 #   FUZZ_SECONDS=600 fuzz/run.sh
@@ -52,8 +53,10 @@ for target in "${TARGETS[@]}"; do
       find "$ROOT/assets" \( -name '*.scene' -o -name '*.template' -o -name '*.asset' \) -size -64k |
         while read -r f; do cp "$f" "$OUT/content_reader/seeds/$(echo "${f#"$ROOT"/assets/}" | tr / _)"; done
       cp "$ROOT"/tests/content/scripts/*.input "$OUT/content_reader/seeds/"
+      cp "$ROOT"/fuzz/replay-seeds/*.replay "$OUT/content_reader/seeds/"
       build_and_run content_reader \
         "$ROOT/src/core/data_parser.cpp" "$ROOT/src/core/input/input_script.cpp" "$ROOT/src/core/input/action.cpp" \
+        "$ROOT/src/core/input/replay_file.cpp" "$ROOT/src/core/input/key.cpp" \
         "$ROOT/src/core/storage.cpp" "$ROOT/src/core/log.cpp" \
         "$ROOT/fuzz/content_reader_fuzz.cpp"
       ;;

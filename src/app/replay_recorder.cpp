@@ -42,14 +42,20 @@ void ReplayRecorder::BeforeFrame(Engine& engine, int64_t runFrame, const AppOpti
         if (manager_) return;
         Finish();
     }
-    LevelManager* lm = engine.FindObjectOfType<LevelManager>();
+    GameObject* o = engine.FindWithTag("LevelManager");
+    LevelManager* lm = o ? o->GetComponent<LevelManager>() : nullptr;
     if (!lm || !lm->currentLevel || !engine.GetSceneByPath(lm->currentLevel->scenePath)) return;
 
     ReplayHeader h;
     h.version = Application::version();
     h.level = lm->currentLevel->scenePath;
-    h.levelId = lm->currentLevelId;
-    h.levelName = lm->currentLevelName;
+    // One line each in the file.
+    auto oneLine = [](std::optional<std::string> s) {
+        if (s) std::replace_if(s->begin(), s->end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        return s;
+    };
+    h.levelId = oneLine(lm->currentLevelId);
+    h.levelName = oneLine(lm->currentLevelName);
     if (runFrame == 0 && options.level) {
         h.seed = options.seed;
     } else {
@@ -93,7 +99,8 @@ void ReplayRecorder::Write(const std::string& text) {
     std::string error;
     std::string path;
     if (!Storage::EnsureDirectory(folder)) {
-        error = "the folder cannot be made";
+        std::error_code ec;
+        error = fs::exists(folder, ec) ? "something other than a folder stands in its place" : "the folder cannot be made";
     } else {
         const std::string stem = (fs::path(folder) / (TimeStamp() + "_" + BaseName(level_))).string();
         path = stem + kExtension;

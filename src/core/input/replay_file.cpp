@@ -215,7 +215,7 @@ bool Replay::Parse(std::string_view text, const std::string& fileName, Replay& o
 
 bool Replay::LoadFile(const std::string& path, Replay& out, ReplayError& error) {
     std::string text, reason;
-    const Storage::Read read = Storage::ReadFile(path, text, &reason);
+    const Storage::Read read = Storage::ReadFile(path, text, &reason, kMaxFileBytes);
     if (read != Storage::Read::Ok) {
         if (read == Storage::Read::Missing) reason = "it does not exist";
         error = {path, 0, "cannot open the replay: " + reason};

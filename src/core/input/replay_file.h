@@ -84,6 +84,9 @@ struct ReplayError {
 class Replay {
 public:
     static constexpr const char* kFirstLine = "pellimor replay 1";
+    // Far beyond any session a player sits through (a window's frame time changes every frame, one line
+    // each: some 20 bytes a frame), yet never read whole into memory when a stray file is named.
+    static constexpr uint64_t kMaxFileBytes = uint64_t(512) << 20;
 
     // False with the first problem found; nothing is used of a replay with any problem.
     static bool Parse(std::string_view text, const std::string& fileName, Replay& out, ReplayError& error);
