@@ -56,8 +56,11 @@ void PistonBehaviour::OnUpdate() {
     if (!b) return;
     // A carried piston has no place in the map to push from; it tries again once it is put down.
     if (isActivated && !b->isCarried) Extend(false);
+    // Judged by the head's offset from the block, so a block gliding to a new cell with its arm in does
+    // not count as extended (the undo history saves this flag and pushes the arm out on a restore).
     if (GameObject* top = extenderTop.get())
-        isExtended = Utils::SnapToGridInt(top->position()) != Utils::SnapToGridInt(b->targetPos);
+        isExtended = Utils::SnapToGridInt(b->targetPos + top->transform().localPosition()) !=
+                     Utils::SnapToGridInt(b->targetPos);
 }
 
 void PistonBehaviour::Extend(bool forceExtend) {

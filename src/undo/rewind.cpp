@@ -296,7 +296,9 @@ void Rewind::PlaceBlocksOf(std::vector<State>& from) {
                 if (b.isActivated)
                     if (auto* piston = o->GetComponent<PistonBehaviour>()) {
                         piston->Activate();
-                        piston->Extend(true);
+                        // Back in the robot's hands the arm stays in, as when lifted by hand: a carried
+                        // block fills no cell. It comes out once the piston is put down.
+                        if (!b.isCarried) piston->Extend(true);
                     }
                 break;
             case BlockType::Exit:

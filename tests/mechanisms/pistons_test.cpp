@@ -60,6 +60,18 @@ TEST_F(PistonTest, SwitchedOnItExtendsOnceIntoAFreeCell) {
     EXPECT_EQ(piston->extenderMiddle->transform().localPosition(), Vec3(0, 0, 0.1f));
 }
 
+// The arm is out when the head stands outside the block's cell, not while the whole block glides to a new
+// cell with its arm in: the undo history saves this flag and would push the arm out on a restore.
+TEST_F(PistonTest, AContractedPistonGlidingToANewCellIsNotExtended) {
+    Load("#..p....#");
+    ASSERT_TRUE(piston->block->Push({1, 0}));
+    for (int i = 0; i < 20; ++i) {
+        w.Step(1);
+        ASSERT_FALSE(piston->isExtended) << "frame " << i << " of the glide";
+    }
+    EXPECT_EQ(piston->extenderElement, nullptr);
+}
+
 TEST_F(PistonTest, TheRobotInFrontHoldsItBackUntilItLeaves) {
     Load("#..p....#");
     w.PlaceRobot(Front());

@@ -9,6 +9,7 @@
 #include "blocks/level_exit_behaviour.h"
 #include "blocks/lock_arm_behaviour.h"
 #include "blocks/movable_block.h"
+#include "blocks/piston_behaviour.h"
 #include "blocks/teleporter_behaviour.h"
 #include "core/engine.h"
 #include "grid/map.h"
@@ -324,6 +325,46 @@ TEST_P(RestoredInHand, IsInTheStateOfABlockLiftedByHand) {
     if (c.block == 'M') {
         EXPECT_GT(CountEffects(EffectType::Beam), 0) << "the emitter beams again";
     }
+}
+
+// A switched-on piston lifted by hand keeps its arm in while carried: the arm has no cell to fill. One
+// that an undo puts back into the hands is the same, and its arm comes out once it is put down.
+TEST_F(MechanismUndo, SwitchedOnPistonRestoredInHandKeepsItsArmIn) {
+    Start({"#..........#",
+           "#..........#",
+           "#R.P..A...E#",
+           "############"});
+    auto piston = [&] { return s->Find("Piston")->GetComponent<PistonBehaviour>(); };
+    // A carried block has no element in the map; a piston put down has its own cell and its arm's.
+    auto cellsHeld = [&] {
+        int n = 0;
+        for (auto& e : Map::instance->GetAllMapElements()) n += e->source.get() == piston()->gameObject();
+        return n;
+    };
+    piston()->Activate();
+    StandAt(-8, 1);
+    Use();
+    ASSERT_TRUE(piston()->block->isCarried);
+    ASSERT_EQ(cellsHeld(), 0);
+    s->Hold(1);
+    auto exit = [&] { return s->Find("Exit")->GetComponent<LevelExitBehaviour>(); };
+    ASSERT_TRUE(s->RunUntil([&] { return exit()->isCollectibleCollected; }, 300));
+    s->Hold(0);
+    s->Frames(30);
+    ASSERT_TRUE(piston()->isActivated);
+    ASSERT_EQ(cellsHeld(), 0) << "lifted by hand, the arm fills no cell";
+
+    ASSERT_TRUE(s->Undo());
+    s->Frames(30);
+    ASSERT_TRUE(piston()->block->isCarried);
+    EXPECT_TRUE(piston()->isActivated);
+    EXPECT_EQ(cellsHeld(), 0) << "restored in hand, the arm fills no cell either";
+
+    StandAt(0, -1);
+    Use();  // down in front of the robot, facing left: the arm has the free cell beyond
+    ASSERT_FALSE(piston()->block->isCarried);
+    s->Frames(30);
+    EXPECT_EQ(cellsHeld(), 2) << "put down, the switched-on piston extends";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestoredInHand,

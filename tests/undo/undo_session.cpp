@@ -65,6 +65,7 @@ std::string DrawLevel(const std::vector<std::string>& rows, Vec2i origin) {
             case 'E': return BlockInstance("exit", "Exit", cell);
             case 'M': return BlockInstance("beam", "Beam", cell, "  component MovableBlock\n    dir = Up\n");
             case 'F': return BlockInstance("firework", "Firework", cell);
+            case 'P': return BlockInstance("piston", "Piston", cell, "  component MovableBlock\n    dir = Right\n");
             default: return "";
         }
     });
