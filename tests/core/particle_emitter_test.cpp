@@ -69,5 +69,27 @@ TEST_F(ParticleEmitterTest, EmissionFollowsTheEmittersTurn) {
     }
 }
 
+// An effect pool switches a finished effect on again and then moves it to its new place: the burst of an
+// emitter that plays when switched on comes from the new place, not from where it was last used.
+TEST_F(ParticleEmitterTest, ABurstOnSwitchingOnComesFromWhereTheObjectIsMovedTo) {
+    emitter->playOnAwake = true;
+    emitter->burstCount = 1;
+    emitter->maxParticles = 1;
+    emitter->startLifetime = {1, 1};
+    emitter->startSpeed = {0, 0};
+    emitter->shape = EmitterShape::Point;
+    object->SetActive(false);
+    object->SetPosition({-1, -4, 0});
+    object->SetActive(true);
+    object->SetPosition({-1, 13, 0});
+    world.Step(1);
+    ASSERT_EQ(emitter->particleCount(), 1);
+    EXPECT_NEAR(emitter->particles()[0].position.y, 13, 1e-4);
+    // An explicit Play emits at once, as before.
+    emitter->Stop(true);
+    emitter->Play();
+    EXPECT_EQ(emitter->particleCount(), 1);
+}
+
 }  // namespace
 }  // namespace pel

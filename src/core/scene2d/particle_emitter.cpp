@@ -44,15 +44,24 @@ constexpr float kDeg = 3.14159265358979323846f / 180.f;
 void ParticleEmitter::OnCreate() { random_.Seed(Engine::Get().random().Next()); }
 
 void ParticleEmitter::OnEnable() {
-    if (playOnAwake) Play();
+    if (!playOnAwake || playing_) return;
+    // The burst waits for the emitter's next step: whoever switched the object on (an effect pool) moves
+    // it to its place right after, and the burst belongs there, not where the object was last used.
+    StartPlaying();
+    burstPending_ = true;
 }
 
 void ParticleEmitter::Play() {
     if (playing_) return;
+    StartPlaying();
+    Emit(burstCount);
+}
+
+void ParticleEmitter::StartPlaying() {
     playing_ = true;
     elapsed_ = 0;
     emitAccumulator_ = 0;
-    Emit(burstCount);
+    burstPending_ = false;
 }
 
 void ParticleEmitter::Stop(bool clear) {
@@ -123,6 +132,10 @@ void ParticleEmitter::EmitOne() {
 }
 
 void ParticleEmitter::Simulate(float dt) {
+    if (burstPending_) {
+        burstPending_ = false;
+        Emit(burstCount);
+    }
     // One pass: move each particle and close the gap left by the ones that died, keeping their order.
     const float gx = gravity.x * dt, gy = gravity.y * dt;
     const bool dragging = drag > 0;

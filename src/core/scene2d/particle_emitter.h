@@ -82,9 +82,11 @@ public:
 
 private:
     void EmitOne();
+    void StartPlaying();
     Random random_;
     std::vector<Particle> particles_;
     bool playing_ = false;
+    bool burstPending_ = false;  // switched on to play: the burst comes with the next step
     float elapsed_ = 0;
     float emitAccumulator_ = 0;
     bool hadParticles_ = false;
