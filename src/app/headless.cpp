@@ -6,6 +6,7 @@
 #include "app/demo_session.h"
 #include "app/game_session.h"
 #include "app/offscreen_frame.h"
+#include "app/view_options.h"
 #include "core/assets.h"
 #include "core/audio/audio_recorder.h"
 #include "core/audio/mixer.h"
@@ -33,6 +34,8 @@ int RunHeadless(const AppOptions& options) {
     // A replay plays for as long as it was recorded, unless --frames says otherwise.
     const int64_t frames = session.replayFrames() && !options.framesGiven ? *session.replayFrames() : options.frames;
     for (int64_t i = 0; i < frames && !Application::isQuitRequested(); ++i) {
+        // Framed as the window would be, so cameras and pointer positions agree with a windowed run.
+        FrameGameView({options.width, options.height});
         session.StepFrame(options.dt);
         if (options.audioOutFile) recorder.Advance(options.dt);
         else Mixer::Main().AdvanceClock(options.dt);

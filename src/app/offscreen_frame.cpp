@@ -1,5 +1,7 @@
 #include "app/offscreen_frame.h"
 
+#include "app/view_options.h"
+
 #include "core/log.h"
 #include "core/render/renderer.h"
 #include "core/render/screenshot.h"
@@ -24,7 +26,7 @@ bool SaveOffscreenScreenshot(const std::string& path, int width, int height, con
         // Both hold GL objects, so they go before the window's context does.
         SceneDraw draw(assetsRoot);
         Renderer renderer;
-        draw.Draw(renderer, *window);
+        draw.DrawFramed(renderer, *window, FrameGameView({width, height}));
         saved = SaveScreenshot(*window, path);
     }
     if (saved) Log::Info("screenshot: saved " + std::to_string(width) + "x" + std::to_string(height) + " frame to " + path);

@@ -6,6 +6,7 @@
 
 #include "app/demo_session.h"
 #include "app/game_session.h"
+#include "app/view_options.h"
 #include "app/windowed_state.h"
 #include "core/application.h"
 #include "core/assets.h"
@@ -63,6 +64,14 @@ int RunInWindow(const AppOptions& options) {
         if (pumped.quit) break;
         // With a Display in the scenes the game reads these keys itself and stores the choice.
         if (pumped.toggleFullScreen && !Application::fullScreenKeysTaken) Application::fullScreen = !Application::fullScreen;
+        if (!window->shown()) {
+            // Minimised or hidden: nobody sees a frame and nobody plays, so nothing runs until the desktop
+            // says something (the timeout only keeps a quit asked by the game from waiting long).
+            events.WaitForEvent(250);
+            last = Clock::now();  // the game does not jump ahead when it shows again
+            if (Application::isQuitRequested()) running = false;
+            continue;
+        }
 
         const Clock::time_point now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
@@ -74,22 +83,28 @@ int RunInWindow(const AppOptions& options) {
         const Vec2i size = window->size();
         Application::screenWidth = size.x;
         Application::screenHeight = size.y;
+        FrameGameView(size);
         session.StepFrame(dt);
         Mixer::Main().AdvanceClock(dt);  // a no-op while the audio device drives the mixer
 
         windowState.Frame(*window);
-        draw.Draw(renderer, *window);
-        window->Present();
+        // Framed again: the step may have switched full screen or the window may have been resized.
+        const Vec2i drawn = window->size();
+        Application::screenWidth = drawn.x;
+        Application::screenHeight = drawn.y;
+        draw.DrawFramed(renderer, *window, FrameGameView(drawn));
         ++frame;
+        if (options.screenshotFile && frame >= std::max<int64_t>(options.frames, 1)) {
+            // Before Present: the shown frame is the window's back buffer, gone once swapped.
+            if (!SaveScreenshot(*window, *options.screenshotFile)) return 1;
+            Log::Info("screenshot: saved the window's frame " + std::to_string(frame) + " to " + *options.screenshotFile);
+            running = false;
+        }
+        window->Present();
         if (frame == 1) {
             // Slow device start-up waits until the player sees the first frame.
             audio.Open();
             events.StartControllers();
-        }
-        if (options.screenshotFile && frame >= std::max<int64_t>(options.frames, 1)) {
-            if (!SaveScreenshot(*window, *options.screenshotFile)) return 1;
-            Log::Info("screenshot: saved the window's frame " + std::to_string(frame) + " to " + *options.screenshotFile);
-            running = false;
         }
         if (Application::isQuitRequested()) running = false;
     }

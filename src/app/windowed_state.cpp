@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/view_options.h"
 #include "core/application.h"
 #include "core/log.h"
 #include "progress/settings.h"
@@ -21,6 +22,11 @@ int32_t StoredDimension(const SettingKey& k, int32_t lo, int32_t hi) {
 }
 
 }  // namespace
+
+int WindowedState::PacedFrameRate(int target, bool focused, int unfocusedRate) {
+    if (focused || unfocusedRate <= 0) return target;
+    return target <= 0 ? unfocusedRate : std::min(target, unfocusedRate);  // 0: no cap
+}
 
 WindowSettings WindowedState::Restore(const AppOptions& options) {
     WindowSettings s;
@@ -43,7 +49,8 @@ void WindowedState::Frame(Window& window) {
         window.SetFullScreen(Application::fullScreen);
         Application::fullScreen = window.fullScreen();  // what the desktop granted
     }
-    if (Application::targetFrameRate != window.targetFrameRate()) window.SetTargetFrameRate(Application::targetFrameRate);
+    const int rate = PacedFrameRate(Application::targetFrameRate, Application::isFocused, CurrentViewOptions().unfocusedFrameRate);
+    if (rate != window.targetFrameRate()) window.SetTargetFrameRate(rate);
 
     if (window.fullScreen()) {
         stableFrames_ = 0;  // the desktop's size is not the player's choice

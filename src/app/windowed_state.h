@@ -26,7 +26,12 @@ public:
     // The data directory must be set first.
     static WindowSettings Restore(const AppOptions& options);
 
-    // Once a frame, after the game's step: the game's requests go to the window, its size is noted.
+    // The frame rate to hold: the game's cap, or the unfocused rate while another window has the focus
+    // when that is lower (0 means no cap).
+    static int PacedFrameRate(int target, bool focused, int unfocusedRate);
+
+    // Once a frame, after the game's step: the game's requests go to the window (the frame rate slowed
+    // while the window is unfocused, "UnfocusedFrameRate"), its size is noted.
     void Frame(Window& window);
     // At the end of the run.
     void Finish(Window& window);

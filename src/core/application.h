@@ -3,6 +3,8 @@
 // size and the platform. The window or headless runner fills it in and acts on the requests.
 #include <string>
 
+#include "core/math.h"
+
 namespace pel {
 
 struct Application {
@@ -13,6 +15,14 @@ struct Application {
     static constexpr bool isPlaying = true;
     static inline int screenWidth = 1280;
     static inline int screenHeight = 720;
+    // Where the world is shown in the window, in screen pixels from the bottom left (the window loop
+    // frames it, see core/render/view_frame.h). Empty: the whole screen (tests and tools).
+    static inline Rect viewRect{0, 0, 0, 0};
+    static Rect ViewRect() {
+        if (viewRect.width > 0 && viewRect.height > 0) return viewRect;
+        return {0, 0, float(screenWidth), float(screenHeight)};
+    }
+    static bool isViewFramed() { return viewRect.width > 0 && viewRect.height > 0; }
     static inline bool fullScreen = false;  // asked for by the game; the window loop sets what it got
     // While set, the game itself reads the full-screen keys (and stores the choice); otherwise the window
     // loop switches on F11 and Alt+Return alone.

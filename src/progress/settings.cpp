@@ -77,7 +77,8 @@ const SettingRange* Settings::RangeOf(const std::string& key) {
         {"WaterEnabled", 0, 1},        {"ColorBlindCues", 0, 1},      {"ReducedMotion", 0, 1},
         {"MuteWhenUnfocused", 0, 1},   {"ShowDebugInfo", 0, 1},       {"TextSize", 0, 2},
         {"walkSpeed", 0, 8},           {"zoom", 0, std::numeric_limits<int32_t>::max()},
-        {"SFXVolume", 0, 10},          {"MusicVolume", 0, 10},
+        {"SFXVolume", 0, 10},          {"MusicVolume", 0, 10},        {"PixelPerfect", 0, 1},
+        {"UnfocusedFrameRate", 1, 240},
     };
     for (const SettingRange& r : ranges)
         if (key == r.key) return &r;

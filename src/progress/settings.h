@@ -67,6 +67,8 @@ inline constexpr SettingKey WindowWidth{"WindowWidth", 1280};       // the last 
 inline constexpr SettingKey WindowHeight{"WindowHeight", 720};
 inline constexpr SettingKey TargetFrameRate{"TargetFrameRate", 60}; // frames a second; 0 no cap
 inline constexpr SettingKey MuteWhenUnfocused{"MuteWhenUnfocused", 1};  // 1: silent while another window has the focus
+inline constexpr SettingKey PixelPerfect{"PixelPerfect", 1};  // 1: the view scaled by whole numbers; 0: smoothly to fit
+inline constexpr SettingKey UnfocusedFrameRate{"UnfocusedFrameRate", 10};  // frames a second while unfocused
 }  // namespace settings_keys
 
 class Settings {

@@ -42,6 +42,8 @@ PumpedEvents SdlEventPump::Pump() {
     return out;
 }
 
+void SdlEventPump::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
+
 void SdlEventPump::StartControllers() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) input_->OpenConnectedControllers();
     else Log::Warning(std::string("input: no game controller support (") + SDL_GetError() + ")");

@@ -23,6 +23,8 @@ public:
     SdlEventPump& operator=(const SdlEventPump&) = delete;
 
     PumpedEvents Pump();
+    // Sleeps until an event arrives (left in the queue for the next Pump) or `milliseconds` pass.
+    void WaitForEvent(int milliseconds);
 
     // Starts controller support and opens the controllers already plugged in. Slow on some systems, so the
     // loop calls it once the first frame is on screen; later controllers arrive as events.

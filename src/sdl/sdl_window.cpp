@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "core/log.h"
@@ -37,6 +38,9 @@ public:
         return {std::max(w, 1), std::max(h, 1)};
     }
     bool headless() const override { return headless_; }
+    bool shown() const override {
+        return headless_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+    }
     Vec2i windowSize() const override {
         if (headless_) return headlessSize_;
         int w = 0, h = 0;
@@ -75,11 +79,13 @@ public:
 protected:
     void ShowFrame(RenderTexture& frame) override {
         if (headless_) return;
-        const Vec2i s = size();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, frame.width(), frame.height(), 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!frame.isBackBuffer()) {
+            const Vec2i s = size();
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, frame.width(), frame.height(), 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
         SDL_GL_SwapWindow(window_);
     }
 
@@ -129,6 +135,10 @@ std::unique_ptr<Window> CreateSdlWindow(const WindowSettings& settings, std::str
     // one extra load for the whole process keeps it in (and lets a later window start faster).
     static bool driverHeld = false;
     if (!driverHeld) {
+        // Mesa's software rasterizer starts a thread per core and hands every draw between them; for frames
+        // this small the hand-offs cost more CPU than they save, so it gets one helper thread unless the
+        // player's environment says otherwise. GPU drivers never read this.
+        setenv("LP_NUM_THREADS", "1", 0);
         if (SDL_GL_LoadLibrary(nullptr) != 0) {
             const std::string why = SDL_GetError();
             return Fail("pellimor: no OpenGL 3.3 available (" + why + ")" + (settings.headless ? "" : "; try --headless"),

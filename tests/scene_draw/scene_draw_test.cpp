@@ -466,3 +466,37 @@ TEST_F(SceneDrawFrame, LabelsMeasureWithTheFontWhileASceneDrawExists) {
 
 }  // namespace
 }  // namespace pel
+
+namespace pel {
+namespace {
+
+// The game's framing: the view keeps its shape and its place in the middle of any window, black beside it.
+TEST(FramedSceneDraw, TheViewSitsInTheMiddleWithBarsBesideItScaledOrNot) {
+    PEL_REQUIRE_GL(window, 100, 60);
+    test::TestWorld world;
+    WriteTestContent(world);
+    ASSERT_TRUE(LoadScene(world, "object Near\n  component SpriteRenderer\n    sprite = sprite:test/blue\n"));
+    test::SceneFrame frame(world.assetsDir());
+    struct Case {
+        bool pixelPerfect;
+        Rect shown;
+        Vec2i bar, inside, centre;
+    };
+    // An 8 x 6 unit view (a 32 x 24 reference, drawn at twice that): pixel-perfect it stays 64 x 48 in
+    // the middle of 100 x 60; smoothly it grows to the window's height, 80 x 60.
+    const Case cases[] = {{true, {18, 6, 64, 48}, {5, 30}, {20, 8}, {50, 30}},
+                          {false, {10, 0, 80, 60}, {5, 30}, {12, 2}, {50, 30}}};
+    for (const Case& c : cases) {
+        const ViewFrame view = FrameView({100, 60}, c.pixelPerfect, {32, 24});
+        EXPECT_EQ(view.shown, c.shown);
+        EXPECT_EQ(view.target, (Vec2i{64, 48}));
+        const Image f = frame.DrawFramed(*window, view);
+        const char* what = c.pixelPerfect ? "pixel-perfect" : "smooth";
+        EXPECT_TRUE(NearColor(PixelAt(f, c.bar.x, c.bar.y), {0, 0, 0, 255})) << what << ": the bar beside the view";
+        EXPECT_TRUE(NearColor(PixelAt(f, c.inside.x, c.inside.y), kBackground)) << what << ": the view's own corner";
+        EXPECT_TRUE(NearColor(PixelAt(f, c.centre.x, c.centre.y), kBlue)) << what << ": the sprite in the middle";
+    }
+}
+
+}  // namespace
+}  // namespace pel

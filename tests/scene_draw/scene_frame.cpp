@@ -20,6 +20,11 @@ Image SceneFrame::Draw(Window& window) {
     return window.ReadFrame();
 }
 
+Image SceneFrame::DrawFramed(Window& window, const ViewFrame& view) {
+    draw_->DrawFramed(gl_->renderer, window, view);
+    return window.ReadFrame();
+}
+
 int SceneFrame::drawCalls() const { return gl_->renderer.stats().drawCalls; }
 
 }  // namespace pel::test

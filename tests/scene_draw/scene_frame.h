@@ -20,6 +20,8 @@ public:
     void Submit(Vec2i size);
     // Draws into the window's frame and reads it back (bottom row last, as image files are).
     Image Draw(Window& window);
+    // The same framed as the game's window frames its view.
+    Image DrawFramed(Window& window, const ViewFrame& view);
 
     SceneDraw& draw() { return *draw_; }
     int drawCalls() const;

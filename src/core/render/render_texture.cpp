@@ -9,6 +9,12 @@ namespace pel {
 RenderTexture::RenderTexture(int width, int height, std::string name)
     : texture_(Texture::MakeGpuOnly(width, height, std::move(name))) {}
 
+std::unique_ptr<RenderTexture> RenderTexture::WindowBackBuffer(int width, int height) {
+    auto t = std::make_unique<RenderTexture>(width, height, "window");
+    t->backBuffer_ = true;
+    return t;
+}
+
 RenderTexture::~RenderTexture() { Release(); }
 
 void RenderTexture::Release() {
@@ -23,7 +29,7 @@ void RenderTexture::Release() {
 void RenderTexture::Resize(int width, int height) { texture_->ResizeGpuOnly(width, height); }
 
 uint32_t RenderTexture::framebuffer() {
-    if (!gl_context::Available()) return 0;
+    if (!gl_context::Available() || backBuffer_) return 0;
     if (fbo_ && generation_ != gl_context::Generation()) fbo_ = attachedTexture_ = 0;
     if (!fbo_) {
         GLuint f = 0;
@@ -48,6 +54,11 @@ uint32_t RenderTexture::framebuffer() {
 }
 
 bool RenderTexture::BindForDrawing() {
+    if (backBuffer_) {
+        if (!gl_context::Available()) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return true;
+    }
     const uint32_t f = framebuffer();
     if (!f) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, f);
@@ -56,9 +67,10 @@ bool RenderTexture::BindForDrawing() {
 
 Image RenderTexture::ReadPixels() {
     const uint32_t f = framebuffer();
-    if (!f) return {};
+    if (!f && !(backBuffer_ && gl_context::Available())) return {};
     Image img(width(), height());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, f);
+    if (backBuffer_) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width(), height(), GL_RGBA, GL_UNSIGNED_BYTE, img.bytes());
     img.FlipVertically();

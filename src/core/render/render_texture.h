@@ -12,6 +12,9 @@ namespace pel {
 class RenderTexture {
 public:
     RenderTexture(int width, int height, std::string name = {});
+    // The window's own back buffer (framebuffer 0) as a target: drawn into and read like any other, with
+    // no storage of its own. The window keeps its size up to date.
+    static std::unique_ptr<RenderTexture> WindowBackBuffer(int width, int height);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
@@ -27,12 +30,14 @@ public:
     // driver refuses the framebuffer (reported once).
     bool BindForDrawing();
     uint32_t framebuffer();
+    bool isBackBuffer() const { return backBuffer_; }
     // Reads the pixels back, top row first. Empty without GL.
     Image ReadPixels();
 
 private:
     void Release();
     TexturePtr texture_;
+    bool backBuffer_ = false;
     uint32_t fbo_ = 0;
     uint32_t generation_ = 0;
     uint32_t attachedTexture_ = 0;

@@ -1,6 +1,7 @@
 #include "core/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/log.h"
 #include "core/render/gl.h"
@@ -88,6 +89,13 @@ void Renderer::Submit(const BitmapFont& font, const TextLayout& layout, const Te
     for (const TextGlyph& g : layout.glyphs)
         AppendQuad(g.local, PixelRectToUv(*font.texture(), g.texture), xf, Mul(g.color, d.color), textVertices_);
     t.count = uint32_t(textVertices_.size()) - t.first;
+    if (d.order.overlay) {
+        // Interface text lies on whole screen pixels, so no font column falls between two of them.
+        for (uint32_t i = t.first; i < t.first + t.count; ++i) {
+            textVertices_[i].x = std::floor(textVertices_[i].x + 0.5f);
+            textVertices_[i].y = std::floor(textVertices_[i].y + 0.5f);
+        }
+    }
     texts_.push_back(t);
     Push(Kind::Text, d.order, uint32_t(texts_.size() - 1), d.material, t.texture);
 }
@@ -156,14 +164,17 @@ void Renderer::Render(Window& window, const std::vector<OrthoCamera*>& cameras) 
     Render(window.frameTarget(), cameras);
 }
 
-void Renderer::Render(RenderTexture& target, const std::vector<OrthoCamera*>& cameras) {
+bool Renderer::BeginRender() {
     stats_ = {};
     BuildStream();
-    if (!gl_context::Available()) return;
+    if (!gl_context::Available()) return false;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    return true;
+}
 
+void Renderer::RenderCameras(RenderTexture& target, const std::vector<OrthoCamera*>& cameras, const Rect* area) {
     std::vector<OrthoCamera*> order;
     for (OrthoCamera* c : cameras)
         if (c && c->enabled) order.push_back(c);
@@ -173,20 +184,88 @@ void Renderer::Render(RenderTexture& target, const std::vector<OrthoCamera*>& ca
         return a->depth < b->depth;
     });
     for (OrthoCamera* c : order) {
-        if (!c->targetTexture) c->SetScreenSize(target.size());
-        RenderCamera(*c, c->targetTexture ? *c->targetTexture : target, false);
+        if (c->targetTexture) {
+            RenderCamera(*c, *c->targetTexture, false);
+            continue;
+        }
+        c->SetScreenSize(target.size());
+        if (!area) {
+            RenderCamera(*c, target, false);
+            continue;
+        }
+        // The camera's viewport of the area, drawn as a viewport of the whole target.
+        const Rect authored = c->viewport;
+        const float tw = float(std::max(target.width(), 1)), th = float(std::max(target.height(), 1));
+        c->viewport = {(area->x + authored.x * area->width) / tw, (area->y + authored.y * area->height) / th,
+                       authored.width * area->width / tw, authored.height * area->height / th};
+        RenderCamera(*c, target, false);
+        c->viewport = authored;
     }
+}
+
+void Renderer::RenderOverlay(RenderTexture& target) {
     const bool anyOverlay = std::any_of(items_.begin(), items_.end(), [](const Item& i) { return i.overlay; });
-    if (anyOverlay) {
-        const Vec2i s = target.size();
-        overlayCamera_.SetScreenSize(s);
-        overlayCamera_.orthographicSize = float(s.y) * 0.5f;
-        overlayCamera_.position = {float(s.x) * 0.5f, float(s.y) * 0.5f, -10};
-        RenderCamera(overlayCamera_, target, true);
-    }
+    if (!anyOverlay) return;
+    const Vec2i s = target.size();
+    overlayCamera_.SetScreenSize(s);
+    overlayCamera_.orthographicSize = float(s.y) * 0.5f;
+    overlayCamera_.position = {float(s.x) * 0.5f, float(s.y) * 0.5f, -10};
+    RenderCamera(overlayCamera_, target, true);
+}
+
+void Renderer::EndRender() {
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_context::CheckErrors("Renderer::Render");
+}
+
+void Renderer::Render(RenderTexture& target, const std::vector<OrthoCamera*>& cameras) {
+    if (!BeginRender()) return;
+    RenderCameras(target, cameras);
+    RenderOverlay(target);
+    EndRender();
+}
+
+void Renderer::RenderFramed(RenderTexture& world, RenderTexture& screen, const ViewFrame& frame,
+                            const std::vector<OrthoCamera*>& cameras) {
+    if (!BeginRender()) return;
+    const Vec2i s = screen.size();
+    const bool covers = frame.shown == Rect{0, 0, float(s.x), float(s.y)};
+    if (frame.shown.width == float(frame.target.x) && frame.shown.height == float(frame.target.y)) {
+        // Shown unscaled: the world is drawn straight into its place in the window, which is what the
+        // scaling pass would give, without the pass (on a software rasterizer, most of the frame).
+        if (!covers && screen.BindForDrawing()) {
+            glViewport(0, 0, s.x, s.y);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        RenderCameras(screen, cameras, &frame.shown);
+        RenderOverlay(screen);
+        EndRender();
+        return;
+    }
+    RenderCameras(world, cameras);
+    if (screen.BindForDrawing()) {
+        const int x = int(frame.shown.x), y = int(frame.shown.y);
+        const int w = int(frame.shown.width), h = int(frame.shown.height);
+        glViewport(0, 0, s.x, s.y);
+        if (!covers) {
+            // The bars beside a view that does not fill the window.
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        // Both names first: asking for one binds it.
+        const uint32_t from = world.framebuffer(), to = screen.framebuffer();
+        if (from) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+            glBlitFramebuffer(0, 0, world.width(), world.height(), x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+                              frame.smooth ? GL_LINEAR : GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, to);
+        }
+        RenderOverlay(screen);
+    }
+    EndRender();
 }
 
 void Renderer::RenderCamera(OrthoCamera& cam, RenderTexture& target, bool overlayPass) {

@@ -17,6 +17,7 @@
 #include "core/render/ortho_camera.h"
 #include "core/render/render_texture.h"
 #include "core/render/text_layout.h"
+#include "core/render/view_frame.h"
 
 namespace pel {
 
@@ -41,6 +42,12 @@ public:
     // Draws into the window's frame target (cameras without a render texture draw there).
     void Render(Window& window, const std::vector<OrthoCamera*>& cameras);
     void Render(RenderTexture& target, const std::vector<OrthoCamera*>& cameras);
+    // The game's framed frame (view_frame.h): the screen cameras draw into `world`, which is then scaled
+    // onto `screen` at frame.shown in one pass (the rest of `screen` black), and the interface is drawn
+    // over all of `screen` in its own pixels. A frame shown unscaled is drawn in place instead, with the
+    // same result and no `world` at all.
+    void RenderFramed(RenderTexture& world, RenderTexture& screen, const ViewFrame& frame,
+                      const std::vector<OrthoCamera*>& cameras);
 
     // Seconds fed to shaders as "_Time" (scrolling, wobble).
     void SetTime(float seconds) { time_ = seconds; }
@@ -79,6 +86,11 @@ private:
 
     void Push(Kind kind, const DrawOrder& o, uint32_t index, const Material* m, Texture* t);
     void BuildStream();
+    bool BeginRender();
+    // Screen cameras draw into `area` of the target (whole pixels) when one is given, else all of it.
+    void RenderCameras(RenderTexture& target, const std::vector<OrthoCamera*>& cameras, const Rect* area = nullptr);
+    void RenderOverlay(RenderTexture& target);
+    void EndRender();
     void RenderCamera(OrthoCamera& cam, RenderTexture& target, bool overlayPass);
     void Flush(Batch& b);
     // Binds the material's program and values for one draw; false when nothing can be drawn.

@@ -1,5 +1,7 @@
 #include "core/render/text_layout.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace pel {
@@ -140,8 +142,10 @@ TextLayout LayoutText(const BitmapFont& font, std::string_view text, const TextS
         if (c.index >= 0) out.characterCount = c.index + 1;
 
     // Box: x in [0, box width], y in [-height, 0]; then moved so the pivot lands on the origin.
-    const float ox = -s.pivot.x * float(boxWidthPx) * upp;
-    const float oy = (1.f - s.pivot.y) * float(heightPx) * upp;
+    // Whole font pixels here too: a centred box of odd width would otherwise put every glyph edge half a
+    // font pixel off the grid, and at one screen pixel per font pixel columns would drop out.
+    const float ox = -std::floor(s.pivot.x * float(boxWidthPx) + 0.5f) * upp;
+    const float oy = std::floor((1.f - s.pivot.y) * float(heightPx)) * upp;
     out.width = float(widest) * upp;
     out.height = float(heightPx) * upp;
     out.bounds = {ox, oy - float(heightPx) * upp, float(boxWidthPx) * upp, float(heightPx) * upp};

@@ -1,8 +1,8 @@
 #pragma once
 // The game's window, as the game sees it. The SDL implementation lives in src/sdl (CreateSdlWindow); game
-// code and the renderer only know this interface. Every window draws into its own frame target (an
-// offscreen colour buffer of the window's size): Present() shows it, so the last frame can always be read
-// back for screenshots and a material can copy what is behind it. Headless windows never show anything.
+// code and the renderer only know this interface. Every window draws into its frame target: a shown
+// window's back buffer, which Present() swaps to the screen (read it back before that), or a headless
+// window's offscreen colour buffer of its size, which stays readable. Headless windows never show anything.
 #include <memory>
 #include <string>
 
@@ -33,6 +33,9 @@ public:
     int width() const { return size().x; }
     int height() const { return size().y; }
     virtual bool headless() const = 0;
+    // False while the window is minimised or hidden: nothing drawn would be seen. Headless windows count
+    // as shown (their frames are read back).
+    virtual bool shown() const { return true; }
     // The window's own size in desktop units, the size SetSize asks for (the drawable size differs on
     // high-density screens). Full screen windows report the desktop's size.
     virtual Vec2i windowSize() const { return size(); }
@@ -52,9 +55,10 @@ public:
 
     // Where this frame is drawn: sized to the window (resized here when the window changed).
     RenderTexture& frameTarget();
-    // Shows the frame (not in headless mode), then holds the frame rate.
+    // Shows the frame (not in headless mode), then holds the frame rate. A shown window's frame can no
+    // longer be read afterwards.
     void Present();
-    // The last drawn frame, top row first (empty without GL).
+    // The frame drawn so far (before Present for a shown window), top row first (empty without GL).
     Image ReadFrame();
     // Number of Present calls.
     uint64_t framesPresented() const { return framesPresented_; }

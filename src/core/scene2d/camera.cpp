@@ -29,12 +29,17 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-int Camera::pixelWidth() const { return std::max(1, int(std::lround(viewport.width * float(Application::screenWidth)))); }
-int Camera::pixelHeight() const { return std::max(1, int(std::lround(viewport.height * float(Application::screenHeight)))); }
+// Screen cameras show their viewport of the framed view (the whole screen when nothing frames it).
+int Camera::pixelWidth() const {
+    return std::max(1, int(std::lround(viewport.width * Application::ViewRect().width)));
+}
+int Camera::pixelHeight() const {
+    return std::max(1, int(std::lround(viewport.height * Application::ViewRect().height)));
+}
 float Camera::aspect() const { return float(pixelWidth()) / float(pixelHeight()); }
 Rect Camera::pixelRect() const {
-    return {viewport.x * float(Application::screenWidth), viewport.y * float(Application::screenHeight), float(pixelWidth()),
-            float(pixelHeight())};
+    const Rect v = Application::ViewRect();
+    return {v.x + viewport.x * v.width, v.y + viewport.y * v.height, float(pixelWidth()), float(pixelHeight())};
 }
 float Camera::unitsPerPixel() const { return 2 * orthographicSize / float(pixelHeight()); }
 
@@ -62,19 +67,21 @@ Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
 }
 
 int PixelPerfectCamera::pixelScale() const {
-    int sx = Application::screenWidth / std::max(1, referenceResolution.x);
-    int sy = Application::screenHeight / std::max(1, referenceResolution.y);
+    const Rect v = Application::ViewRect();
+    int sx = int(v.width) / std::max(1, referenceResolution.x);
+    int sy = int(v.height) / std::max(1, referenceResolution.y);
     return std::max(1, std::min(sx, sy));
 }
 
 void PixelPerfectCamera::Apply() {
     auto* cam = GetComponent<Camera>();
     if (!cam || referenceResolution.y <= 0 || assetsPixelsPerUnit <= 0) return;
-    if (integerScaling) {
+    if (integerScaling && !Application::isViewFramed()) {
         // Whole-number zoom: the screen shows screenHeight / scale art pixels.
         float artPixelsTall = float(Application::screenHeight) / float(pixelScale());
         cam->orthographicSize = artPixelsTall / float(assetsPixelsPerUnit) * 0.5f;
     } else {
+        // A framed view always holds the reference resolution; the frame itself keeps the pixels square.
         cam->orthographicSize = float(referenceResolution.y) / float(assetsPixelsPerUnit) * 0.5f;
     }
 }

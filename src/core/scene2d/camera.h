@@ -32,7 +32,9 @@ public:
 };
 
 // Keeps the camera's size so that the reference resolution of art pixels fills the screen at a whole
-// multiple (pixel-perfect scaling), and rounds positions to the art-pixel grid.
+// multiple (pixel-perfect scaling), and rounds positions to the art-pixel grid. In a framed view
+// (Application::viewRect, the game's window) the camera shows exactly the reference resolution: the
+// frame is scaled to the window as a whole.
 class PixelPerfectCamera : public Component {
 public:
     Vec2i referenceResolution{320, 180};

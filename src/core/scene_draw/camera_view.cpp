@@ -27,10 +27,10 @@ PixelPerfectSettings ToPixelPerfectSettings(const PixelPerfectCamera& p) {
     return s;
 }
 
-int ApplyPixelPerfectView(const PixelPerfectCamera& p, OrthoCamera& cam) {
+int ApplyPixelPerfectView(const PixelPerfectCamera& p, OrthoCamera& cam, bool framed) {
     const PixelPerfectSettings s = ToPixelPerfectSettings(p);
     const PixelPerfectView view = ComputePixelPerfectView(s, cam.screenSize());
-    if (p.integerScaling) cam.orthographicSize = view.orthographicSize;
+    if (p.integerScaling && !framed) cam.orthographicSize = view.orthographicSize;
     // One screen pixel in world units, from the size actually used.
     const int ph = std::max(1, cam.pixelHeight());
     const float unit = 2 * cam.orthographicSize / float(ph);

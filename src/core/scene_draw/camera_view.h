@@ -20,7 +20,8 @@ PixelPerfectSettings ToPixelPerfectSettings(const PixelPerfectCamera& p);
 
 // Gives a converted camera its pixel-perfect view for its present screen size: with integer scaling the
 // whole-number zoom's size (the viewport stays as authored), and its position rounded to whole screen
-// pixels so the art grid never shimmers. Returns the zoom (screen pixels per art pixel).
-int ApplyPixelPerfectView(const PixelPerfectCamera& p, OrthoCamera& cam);
+// pixels so the art grid never shimmers. Returns the zoom (screen pixels per art pixel). A framed view
+// keeps the size the component gave the camera: the reference resolution, exactly.
+int ApplyPixelPerfectView(const PixelPerfectCamera& p, OrthoCamera& cam, bool framed = false);
 
 }  // namespace pel

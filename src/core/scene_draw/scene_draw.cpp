@@ -79,6 +79,11 @@ bool SameSettings(const TextSettings& a, const TextSettings& b) {
            a.pivot == b.pivot && a.color == b.color;
 }
 
+// Interface text is drawn at a whole number of screen pixels per font pixel, so the pixel font keeps
+// every column at any interface scale. A size a little under a whole number rounds up to it; otherwise
+// it rounds down, so the text never outgrows the box laid out for it by more than a sliver.
+float WholeFontPixels(float screenPixels) { return std::max(1.f, std::floor(screenPixels + 0.25f)); }
+
 // Colour of the text itself (tags may override it); its alpha is applied to the whole label when drawn.
 Color Opaque(Color c) { return {c.r, c.g, c.b, 1}; }
 
@@ -103,7 +108,12 @@ struct SceneDraw::State {
     const OrthoCamera* main = nullptr;
     bool warnedNoCamera = false;
     std::map<std::string, RenderTexturePtr> targets;
-    Vec2i targetSize{1280, 720};
+    Vec2i targetSize{1280, 720};     // the world's target
+    Vec2i interfaceSize{1280, 720};  // the screen the interface covers
+    float interfaceLines = 720;      // the height its canvases fill
+    bool framed = false;             // the world goes to its own target (view_frame.h)
+    std::unique_ptr<RenderTexture> world;
+    void Submit(Renderer& r);
 
     // Sprites copied out of their sheets into textures of their own, so that meshes can repeat them.
     std::unordered_map<std::string, TexturePtr> repeating;
@@ -281,10 +291,24 @@ const RenderTexturePtr& SceneDraw::State::Target(const std::string& name) {
 }
 
 void SceneDraw::Submit(Renderer& r, Vec2i targetSize) {
-    State& s = *s_;
+    s_->targetSize = s_->interfaceSize = targetSize;
+    s_->interfaceLines = float(targetSize.y);
+    s_->framed = false;
+    s_->Submit(r);
+}
+
+void SceneDraw::Submit(Renderer& r, const ViewFrame& frame, Vec2i screenSize) {
+    s_->targetSize = frame.target;
+    s_->interfaceSize = screenSize;
+    s_->interfaceLines = frame.shown.height;
+    s_->framed = true;
+    s_->Submit(r);
+}
+
+void SceneDraw::State::Submit(Renderer& r) {
+    State& s = *this;
     ++s.frame;
     s.stats = {};
-    s.targetSize = targetSize;
     GatherScene(s.list);
     r.BeginFrame();
     if (Engine::Exists()) r.SetTime(float(Engine::Get().time().time));
@@ -299,14 +323,14 @@ void SceneDraw::Submit(Renderer& r, Vec2i targetSize) {
         OrthoCamera& cam = e.camera;
         ToOrthoCamera(*sc.camera, cam);
         if (!sc.camera->renderTarget.empty()) {
-            cam.targetTexture = RenderTarget(sc.camera->renderTarget);
+            cam.targetTexture = s.Target(sc.camera->renderTarget);
         } else {
             cam.targetTexture = nullptr;
-            cam.SetScreenSize(targetSize);
+            cam.SetScreenSize(s.targetSize);
             screenCamera = true;
         }
         if (sc.pixelPerfect) {
-            const int zoom = ApplyPixelPerfectView(*sc.pixelPerfect, cam);
+            const int zoom = ApplyPixelPerfectView(*sc.pixelPerfect, cam, s.framed);
             const float unit = PixelSnapUnit(ToPixelPerfectSettings(*sc.pixelPerfect), zoom);
             if (snap == 0) snap = unit;
             if (sc.isMain && mainSnap == 0) mainSnap = unit;
@@ -322,7 +346,7 @@ void SceneDraw::Submit(Renderer& r, Vec2i targetSize) {
         s.fallback = OrthoCamera();
         s.fallback.orthographicSize = kDefaultViewSize;
         s.fallback.background = Camera().backgroundColor;
-        s.fallback.SetScreenSize(targetSize);
+        s.fallback.SetScreenSize(s.targetSize);
         s.cameraList.push_back(&s.fallback);
         if (!s.main) s.main = &s.fallback;
         s.stats.defaultCamera = true;
@@ -426,13 +450,13 @@ void SceneDraw::State::SubmitParticles(Renderer& r, const SceneParticles& p) {
 }
 
 void SceneDraw::State::SubmitInterface(Renderer& r) {
-    const float artScale = std::max(1.f, std::floor(float(targetSize.y) / float(kInterfaceArtLines)));
+    const float artScale = std::max(1.f, std::floor(interfaceLines / float(kInterfaceArtLines)));
     for (const SceneUiItem& u : list.interface) {
         if (u.kind == SceneUiKind::Image) {
             SubmitImage(r, u, artScale);
         } else if (HaveFont()) {
             TextSettings settings;
-            settings.unitsPerPixel = u.fontScale;
+            settings.unitsPerPixel = WholeFontPixels(u.fontScale);
             settings.maxWidth = u.wrapWidth;
             settings.align = ToTextAlign(u.align);
             settings.pivot = {AlignX(u.align), AlignY(u.verticalAlign)};
@@ -515,5 +539,17 @@ void SceneDraw::Draw(Renderer& renderer, RenderTexture& target) {
 }
 
 void SceneDraw::Draw(Renderer& renderer, Window& window) { Draw(renderer, window.frameTarget()); }
+
+void SceneDraw::DrawFramed(Renderer& renderer, RenderTexture& screen, const ViewFrame& frame) {
+    Submit(renderer, frame, screen.size());
+    State& s = *s_;
+    if (!s.world) s.world = std::make_unique<RenderTexture>(frame.target.x, frame.target.y, "world view");
+    else if (s.world->size() != frame.target) s.world->Resize(frame.target.x, frame.target.y);
+    renderer.RenderFramed(*s.world, screen, frame, s.cameraList);
+}
+
+void SceneDraw::DrawFramed(Renderer& renderer, Window& window, const ViewFrame& frame) {
+    DrawFramed(renderer, window.frameTarget(), frame);
+}
 
 }  // namespace pel

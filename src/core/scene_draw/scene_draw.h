@@ -33,6 +33,7 @@
 #include "core/render/bitmap_font.h"
 #include "core/render/ortho_camera.h"
 #include "core/render/render_texture.h"
+#include "core/render/view_frame.h"
 
 namespace pel {
 
@@ -52,9 +53,16 @@ public:
     // Reads the scenes of Engine::Get() and submits everything for a target of that size (the renderer's
     // previous submissions are dropped).
     void Submit(Renderer& renderer, Vec2i targetSize);
+    // The same for a framed view: the world for frame.target, the interface for the whole screen.
+    void Submit(Renderer& renderer, const ViewFrame& frame, Vec2i screenSize);
     // Submit, then renders every camera into the target (or its own render target) and the interface.
     void Draw(Renderer& renderer, RenderTexture& target);
     void Draw(Renderer& renderer, Window& window);
+    // The game's frame: the world drawn once into its own target of frame.target pixels, scaled onto the
+    // screen at frame.shown, the interface over the whole screen (Application::viewRect should hold
+    // frame.shown, so that the game's cameras convert pointer positions the same way).
+    void DrawFramed(Renderer& renderer, RenderTexture& screen, const ViewFrame& frame);
+    void DrawFramed(Renderer& renderer, Window& window, const ViewFrame& frame);
 
     // The cameras of the last Submit (in the order found; the renderer sorts them by depth).
     const std::vector<OrthoCamera*>& cameras() const;

@@ -13,6 +13,7 @@ PEL_REGISTER_COMPONENT(Canvas) {
     type.Field("referenceResolution", &Canvas::referenceResolution);
     type.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     type.Field("scaleFactor", &Canvas::scaleFactor);
+    type.Field("pixelStep", &Canvas::pixelStep);
     type.State("scale", [](const Canvas& c) { return c.scale(); });
 }
 
@@ -41,16 +42,22 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
             float w = std::log2(float(screenWidth) / referenceResolution.x);
             float h = std::log2(float(screenHeight) / referenceResolution.y);
             s = std::exp2(Lerp(w, h, Clamp01(matchWidthOrHeight)));
+            if (pixelStep > 0 && std::isfinite(s)) s = std::max(1.f, std::floor(s / pixelStep + 1e-4f)) * pixelStep;
         }
     }
     return s > 0 && std::isfinite(s) ? s : 1;
 }
 
-float Canvas::scale() const { return ScaleFor(Application::screenWidth, Application::screenHeight); }
+// A canvas covers the framed view (the whole screen when nothing frames it).
+float Canvas::scale() const {
+    const Rect v = Application::ViewRect();
+    return ScaleFor(int(std::lround(v.width)), int(std::lround(v.height)));
+}
 
 Vec2 Canvas::size() const {
+    const Rect v = Application::ViewRect();
     float s = scale();
-    return {float(Application::screenWidth) / s, float(Application::screenHeight) / s};
+    return {float(int(std::lround(v.width))) / s, float(int(std::lround(v.height))) / s};
 }
 
 bool Canvas::isRootCanvas() const {

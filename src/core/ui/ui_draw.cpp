@@ -40,7 +40,7 @@ bool IsRaycastTarget(const Component* c) {
 
 void ForEachUiElement(const std::function<void(const UiElement&)>& visit) {
     for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
-        Visit(c->gameObject(), c, LayoutCanvas(*c, Application::screenWidth, Application::screenHeight), visit);
+        Visit(c->gameObject(), c, LayoutCanvas(*c, Application::ViewRect()), visit);
 }
 
 void CollectUiDrawItems(std::vector<UiDrawItem>& out) {

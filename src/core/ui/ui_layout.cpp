@@ -1,6 +1,7 @@
 #include "core/ui/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/application.h"
@@ -35,10 +36,16 @@ UiNode LayoutChild(const UiNode& parent, const UiAnchors& a, Vec2 position, Vec2
 }
 
 UiNode LayoutCanvas(const Canvas& canvas, int screenWidth, int screenHeight) {
-    float s = canvas.ScaleFor(screenWidth, screenHeight);
+    return LayoutCanvas(canvas, Rect{0, 0, float(screenWidth), float(screenHeight)});
+}
+
+UiNode LayoutCanvas(const Canvas& canvas, const Rect& area) {
+    const int w = int(std::lround(area.width)), h = int(std::lround(area.height));
+    float s = canvas.ScaleFor(w, h);
     UiNode n;
-    n.rect = {0, 0, float(std::max(screenWidth, 0)) / s, float(std::max(screenHeight, 0)) / s};
+    n.rect = {0, 0, float(std::max(w, 0)) / s, float(std::max(h, 0)) / s};
     n.space.scale = {s, s};
+    n.space.offset = {area.x, area.y};
     return n;
 }
 
@@ -65,7 +72,7 @@ bool ResolveUiNode(const GameObject* o, UiNode& out, const Canvas** canvasOut) {
     if (!root) return false;
     while (chain.back() != root) chain.pop_back();
     const Canvas* canvas = root->GetComponent<Canvas>();
-    UiNode n = LayoutCanvas(*canvas, Application::screenWidth, Application::screenHeight);
+    UiNode n = LayoutCanvas(*canvas, Application::ViewRect());
     for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
         const Transform& t = (*it)->transform();
         n = LayoutChild(n, AnchorsOf(*it), t.localPosition().xy(), t.localScale().xy());

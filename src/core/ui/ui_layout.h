@@ -46,6 +46,8 @@ UiNode LayoutChild(const UiNode& parent, const UiAnchors& a, Vec2 position, Vec2
 
 // The node of a canvas that fills the screen (width x height pixels).
 UiNode LayoutCanvas(const Canvas& canvas, int screenWidth, int screenHeight);
+// A canvas over `area` of the screen (the framed view, Application::ViewRect(), in the game).
+UiNode LayoutCanvas(const Canvas& canvas, const Rect& area);
 
 // Lays out the chain from the object's canvas down to the object, for the present screen size. False
 // when the object is not under a canvas.

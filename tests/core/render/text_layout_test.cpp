@@ -162,8 +162,9 @@ TEST(TextLayout, AlignsLinesWithinTheBoxAndHonoursThePivot) {
     }
     s = Pixels();
     s.pivot = {0.5f, 0.5f};
-    TextLayout l = LayoutText(*f, "aaa", s);  // 11 x 4 box centred on the origin
-    EXPECT_FLOAT_EQ(l.bounds.x, -5.5f);
+    TextLayout l = LayoutText(*f, "aaa", s);  // 11 x 4 box centred on the origin, to the whole font pixel
+    EXPECT_FLOAT_EQ(l.bounds.x, -6);
+    EXPECT_FLOAT_EQ(l.glyphs[0].local.x, -6) << "glyphs stay on the font-pixel grid";
     EXPECT_FLOAT_EQ(l.bounds.y, -2);
     EXPECT_FLOAT_EQ(l.glyphs[0].local.y, -2);
 }
