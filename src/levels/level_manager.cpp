@@ -32,6 +32,7 @@ PEL_REGISTER_COMPONENT(LevelManager) {
     type.State("currentLevelName", [](const LevelManager& m) { return OptionalText(m.currentLevelName); });
     type.State("isCurrentLevelComplete", [](const LevelManager& m) { return m.isCurrentLevelComplete; });
     type.State("isCurrentCollictibleCollected", [](const LevelManager& m) { return m.isCurrentCollictibleCollected; });
+    type.State("hintsUsed", [](const LevelManager& m) { return m.hintsUsed; });
     type.State("isLevelChanging", [](const LevelManager&) { return LevelManager::isLevelChanging; });
     type.Field("levelChangeDelay", &LevelManager::levelChangeDelay);
     type.Field("levelEventTargets", &LevelManager::levelEventTargets);
@@ -138,6 +139,8 @@ void LevelManager::RecordLevelResult() {
             node->isCollectibleCollected = true;
             node->isCollectibleCollectedTransition = true;
         }
+        node->hintsUsed += hintsUsed;
+        hintsUsed = 0;
     } else {
         Log::Warning("No level node with id '" + *currentLevelId + "' on the world map");
     }

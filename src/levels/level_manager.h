@@ -22,6 +22,9 @@ public:
     std::optional<std::string> currentLevelName;
     bool isCurrentLevelComplete = false;
     bool isCurrentCollictibleCollected = false;
+    // Hints asked for since the level was entered from the map (restarts included); added to the
+    // level's saved count with its result.
+    int hintsUsed = 0;
     // True from the first step of a restart to its last; survives the level manager.
     static bool isLevelChanging;
     float levelChangeDelay = 0;

@@ -23,6 +23,18 @@ bool ReadFlag(const Json& entry, const char* name, bool& out, const std::string&
     return true;
 }
 
+// A count: missing keeps the default; anything but a whole number from 0 up refuses the document.
+bool ReadCount(const Json& entry, const char* name, int& out, const std::string& where, std::string& error) {
+    const Json* v = Member(entry, name);
+    if (!v) return true;
+    if (!v->is_number_integer() || v->get<int64_t>() < 0 || v->get<int64_t>() > 1'000'000'000) {
+        error = where + "." + name + " is not a whole number from 0 up";
+        return false;
+    }
+    out = int(v->get<int64_t>());
+    return true;
+}
+
 bool ReadCoordinate(const Json& position, const char* name, float& out, std::string& error) {
     const Json* v = Member(position, name);
     if (!v) return true;
@@ -57,6 +69,7 @@ Json SaveToJson(const Save& save) {
         entry["accessibilityTransitionPlayed"] = l.accessibilityTransitionPlayed;
         entry["isCompleted"] = l.isCompleted;
         entry["isCollectibleCollected"] = l.isCollectibleCollected;
+        entry["hintsUsed"] = l.hintsUsed;
         levels.push_back(std::move(entry));
     }
     doc["levels"] = std::move(levels);
@@ -105,7 +118,8 @@ bool SaveFromJson(const Json& j, Save& out, std::string& error) {
             // `version` is written for the record and never read back, so its shape does not matter.
             if (!ReadFlag(e, "accessibilityTransitionPlayed", l.accessibilityTransitionPlayed, where, error) ||
                 !ReadFlag(e, "isCompleted", l.isCompleted, where, error) ||
-                !ReadFlag(e, "isCollectibleCollected", l.isCollectibleCollected, where, error))
+                !ReadFlag(e, "isCollectibleCollected", l.isCollectibleCollected, where, error) ||
+                !ReadCount(e, "hintsUsed", l.hintsUsed, where, error))
                 return false;
             result.levels.push_back(std::move(l));
         }

@@ -6,7 +6,7 @@
 //       "worldMapSelectorPosition": { "x": 0.0, "y": 0.0, "z": 0.0 },
 //       "levels": [
 //           { "id": "test-level", "version": 1.0, "accessibilityTransitionPlayed": true,
-//             "isCompleted": true, "isCollectibleCollected": false }
+//             "isCompleted": true, "isCollectibleCollected": false, "hintsUsed": 0 }
 //       ]
 //   }
 //
@@ -33,6 +33,8 @@ struct LevelSave {
     bool accessibilityTransitionPlayed = false;
     bool isCompleted = false;
     bool isCollectibleCollected = false;
+    // Hints asked for in the level, over every visit; saves written before hints existed read as 0.
+    int hintsUsed = 0;
 
     bool operator==(const LevelSave&) const = default;
 };

@@ -105,6 +105,7 @@ LevelSave SaveLevels::CreateLevelSaveObject(const LevelNode& levelNode) const {
     s.accessibilityTransitionPlayed = levelNode.accessibilityTransitionPlayed;
     s.isCompleted = levelNode.isCompleted;
     s.isCollectibleCollected = levelNode.isCollectibleCollected;
+    s.hintsUsed = levelNode.hintsUsed;
     return s;
 }
 

@@ -79,6 +79,7 @@ std::string SlotName(const BindingSlot& slot) {
         case Action::Restart: return "Restart";
         case Action::Quit: return "Quit at once";
         case Action::OpenMenu: return "Menu";
+        case Action::Hint: return "Hint";
         case Action::Count: break;
     }
     return "?";

@@ -4,6 +4,7 @@
 #include "core/registry.h"
 #include "core/ui/operations.h"
 #include "levels/level_manager.h"
+#include "solver/level_hint.h"
 #include "ui/pause_menu.h"
 
 namespace pel {
@@ -11,6 +12,7 @@ namespace pel {
 PEL_REGISTER_COMPONENT(ButtonLevelHooks) {}
 PEL_REGISTER_OPERATION(ButtonLevelHooks, "ReturnToMap", &ButtonLevelHooks::ReturnToMap);
 PEL_REGISTER_OPERATION(ButtonLevelHooks, "RestartLevel", &ButtonLevelHooks::RestartLevel);
+PEL_REGISTER_OPERATION(ButtonLevelHooks, "ShowHint", &ButtonLevelHooks::ShowHint);
 
 LevelManager* ButtonLevelHooks::FindLevelManager() {
     GameObject* o = Engine::Get().FindWithTag("LevelManager");
@@ -30,6 +32,13 @@ void ButtonLevelHooks::RestartLevel() {
     if (!lm) return;
     if (PauseMenu* m = PauseMenu::instance.get()) m->ExitMenu(true);
     lm->RestartLevel();
+}
+
+void ButtonLevelHooks::ShowHint() {
+    LevelHint* hint = LevelHint::instance.get();
+    if (!hint || !FindLevelManager()) return;
+    if (PauseMenu* m = PauseMenu::instance.get()) m->ExitMenu(true);
+    hint->RequestHint();
 }
 
 }  // namespace pel

@@ -14,6 +14,8 @@ public:
     void ReturnToMap();
     // Closes the menu and restarts the level.
     void RestartLevel();
+    // Closes the menu and asks the level's hint for the next move.
+    void ShowHint();
 
     static LevelManager* FindLevelManager();
 };

@@ -56,6 +56,7 @@ PEL_REGISTER_COMPONENT(LevelNode) {
     // Progress is authored too, so that a map can be laid out in a given state for tests and tools.
     type.Field("accessibilityTransitionPlayed", &LevelNode::accessibilityTransitionPlayed);
     type.Field("isCompleted", &LevelNode::isCompleted);
+    type.Field("hintsUsed", &LevelNode::hintsUsed);
     type.Field("isCollectibleCollected", &LevelNode::isCollectibleCollected);
     type.Field("isCompletedTransition", &LevelNode::isCompletedTransition);
     type.Field("isCollectibleCollectedTransition", &LevelNode::isCollectibleCollectedTransition);

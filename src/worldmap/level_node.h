@@ -41,6 +41,7 @@ public:
     bool isAccessible = false;                   // computed by LevelAccessibility
     bool isCompleted = false;                    // saved
     bool isCollectibleCollected = false;         // saved
+    int hintsUsed = 0;                           // saved: hints asked for in the level
     bool isCompletedTransition = false;          // a completion reveal is pending
     bool isCollectibleCollectedTransition = false;  // an Atom reveal is pending
     // The level's scene is not in the content: the node cannot be played and is shown as unavailable.

@@ -51,6 +51,7 @@ void LevelNodeInfo::SetLevelNodeStates(const std::vector<LevelSave>& levelSaves)
         it->second.pop_back();
         node->isCompleted = s.isCompleted;
         node->isCollectibleCollected = s.isCollectibleCollected;
+        node->hintsUsed = s.hintsUsed;
         node->accessibilityTransitionPlayed = s.accessibilityTransitionPlayed;
     }
     if (unknown > kMaxUnknownIdWarnings)

@@ -112,7 +112,7 @@ std::string WorldMapSelector::Caption() const {
         if (level->isSceneMissing) return level->levelName + "\n(unavailable)";
         if (!level->isAccessible) return level->levelName + "\n(locked)";
         std::string s = level->levelName;
-        if (level->isCompleted) s += "\n(completed)";
+        if (level->isCompleted) s += level->hintsUsed > 0 ? "\n(completed with hints)" : "\n(completed)";
         if (level->HasCollectible() && !level->isCollectibleCollected) s += "\nLevel contains Atom!";
         return s;
     }

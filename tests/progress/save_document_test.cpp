@@ -18,7 +18,7 @@ TEST(SaveDocument, WritesMembersInOrderAndReadsThemBack) {
     Save s;
     s.saveTime = "2026-12-22 21:56:35";
     s.worldMapSelectorPosition = {4, -2, 0};
-    s.levels = {{"first", 1.1f, true, true, false}, {"second", 0.3f, false, false, true}};
+    s.levels = {{"first", 1.1f, true, true, false, 0}, {"second", 0.3f, false, false, true, 3}};
     const std::string text = SaveToText(s);
     Json j;
     std::string error;
@@ -26,7 +26,8 @@ TEST(SaveDocument, WritesMembersInOrderAndReadsThemBack) {
     EXPECT_EQ(Keys(j), (std::vector<std::string>{"saveTime", "worldMapSelectorPosition", "levels"}));
     EXPECT_EQ(Keys(j["worldMapSelectorPosition"]), (std::vector<std::string>{"x", "y", "z"}));
     EXPECT_EQ(Keys(j["levels"][0]), (std::vector<std::string>{"id", "version", "accessibilityTransitionPlayed",
-                                                              "isCompleted", "isCollectibleCollected"}));
+                                                              "isCompleted", "isCollectibleCollected",
+                                                              "hintsUsed"}));
     // Pretty-printed: one member per line.
     EXPECT_NE(text.find("\n    \"levels\": [\n"), std::string::npos) << text;
 
@@ -34,6 +35,7 @@ TEST(SaveDocument, WritesMembersInOrderAndReadsThemBack) {
     ASSERT_TRUE(SaveFromText(text, back, error)) << error;
     EXPECT_EQ(back.levels[0].id, "first");
     EXPECT_EQ(back.levels[1].isCollectibleCollected, true);
+    EXPECT_EQ(back.levels[1].hintsUsed, 3);
     EXPECT_EQ(back.worldMapSelectorPosition, s.worldMapSelectorPosition);
     // The version is written as a float and reads back to the same float (though it is never used).
     EXPECT_EQ(float(j["levels"][0]["version"].get<double>()), 1.1f);
@@ -71,6 +73,9 @@ TEST(SaveDocument, RefusesWhatIsNotASaveDocument) {
         {"id not text", R"({"levels": [{"id": 7}]})", "levels[0].id"},
         {"flag as number", R"({"levels": [{"id": "a"}, {"id": "b", "isCompleted": 1}]})", "levels[1].isCompleted"},
         {"flag as text", R"({"levels": [{"id": "a", "isCollectibleCollected": "yes"}]})", "isCollectibleCollected"},
+        {"hint count as text", R"({"levels": [{"id": "a", "hintsUsed": "2"}]})", "levels[0].hintsUsed"},
+        {"hint count below 0", R"({"levels": [{"id": "a", "hintsUsed": -1}]})", "levels[0].hintsUsed"},
+        {"hint count not whole", R"({"levels": [{"id": "a", "hintsUsed": 1.5}]})", "levels[0].hintsUsed"},
         {"position not an object", R"({"worldMapSelectorPosition": [1, 2, 3]})", "worldMapSelectorPosition"},
         {"coordinate as text", R"({"worldMapSelectorPosition": {"x": "1"}})", "worldMapSelectorPosition.x"},
         {"coordinate far out", R"({"worldMapSelectorPosition": {"x": 1e300}})", "out of range"},

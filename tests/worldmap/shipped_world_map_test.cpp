@@ -306,7 +306,7 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
     ASSERT_NE(won, nullptr) << save.dump();
     const Json& level = *won;
     EXPECT_EQ(Keys(level), (std::vector<std::string>{"id", "version", "accessibilityTransitionPlayed", "isCompleted",
-                                                     "isCollectibleCollected"}));
+                                                     "isCollectibleCollected", "hintsUsed"}));
     EXPECT_EQ(level["id"], "01-walk");
     EXPECT_EQ(level["version"], 1.0);
     EXPECT_EQ(level["accessibilityTransitionPlayed"], true);

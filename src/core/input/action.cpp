@@ -5,7 +5,7 @@
 namespace pel {
 namespace {
 constexpr std::array<std::string_view, kActionCount> kNames = {
-    "Horizontal", "Vertical", "Use", "Undo", "Redo", "Restart", "Quit", "Open Menu",
+    "Horizontal", "Vertical", "Use", "Undo", "Redo", "Restart", "Quit", "Open Menu", "Hint",
 };
 }  // namespace
 

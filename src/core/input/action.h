@@ -6,13 +6,13 @@
 
 namespace pel {
 
-enum class Action : int { Horizontal, Vertical, Use, Undo, Redo, Restart, Quit, OpenMenu, Count };
+enum class Action : int { Horizontal, Vertical, Use, Undo, Redo, Restart, Quit, OpenMenu, Hint, Count };
 inline constexpr int kActionCount = static_cast<int>(Action::Count);
 
 // Axes read -1..1; buttons are pressed or not (their axis reading is 0 or 1).
 constexpr bool IsAxisAction(Action a) { return a == Action::Horizontal || a == Action::Vertical; }
 
-// "Horizontal", "Vertical", "Use", "Undo", "Redo", "Restart", "Quit", "Open Menu".
+// "Horizontal", "Vertical", "Use", "Undo", "Redo", "Restart", "Quit", "Open Menu", "Hint".
 std::string_view ActionName(Action a);
 // Exact match on those names.
 std::optional<Action> ActionFromName(std::string_view name);

@@ -51,6 +51,7 @@ BindingSet BindingSet::BuiltInDefaults() {
     s.Set(kPlayerZero, Action::Redo, {B::OfKey(K::Y), B::OfButton(G::X)});
     s.Set(kPlayerZero, Action::Restart, {B::OfKey(K::R), B::OfButton(G::Y)});
     s.Set(kPlayerZero, Action::OpenMenu, {B::OfButton(G::Start)});
+    s.Set(kPlayerZero, Action::Hint, {B::OfKey(K::H), B::OfButton(G::LeftShoulder)});
     s.Set(kSystemPlayer, Action::OpenMenu, {B::OfKey(K::Escape)});
     return s;
 }

@@ -8,7 +8,8 @@
 //   60  Open Menu
 //
 // FRAME is a whole frame number (0 to kMaxFrame), ACTION one of "Horizontal", "Vertical", "Use", "Undo",
-// "Redo", "Restart", "Quit", "Open Menu". Axes take a VALUE in -1..1; buttons take 0 or 1, or a bare press.
+// "Redo", "Restart", "Quit", "Open Menu", "Hint". Axes take a VALUE in -1..1; buttons take 0 or 1, or a
+// bare press.
 // "#" starts a comment anywhere; blank lines are fine.
 //
 // The whole file is checked before any of it is used, and every problem is reported as "FILE:LINE:
