@@ -12,6 +12,7 @@
 #include "blocks/level_exit_behaviour.h"
 #include "blocks/movable_block.h"
 #include "blocks/panel_activator_behaviour.h"
+#include "blocks/teleporter_behaviour.h"
 #include "core/engine.h"
 #include "core/registry.h"
 #include "core/scene.h"
@@ -46,7 +47,6 @@ const char* UnsupportedKind(MovableBlock::BlockType t) {
         case BT::Piston: return "piston";
         case BT::Receptor:
         case BT::ReceptorBlue: return "receptor";
-        case BT::Teleporter: return "teleporter";
         case BT::Lock: return "lock";
         case BT::Firework: return "firework";
         default: return nullptr;
@@ -96,8 +96,11 @@ std::optional<LevelModel> ReadLevelModel(const Engine& engine, std::string& erro
         const uint16_t i = m.Index(cell.key);
         for (auto& e : cell.elements) {
             GameObject* src = e->source.get();
-            if (e->effectType == EffectType::Beam || e->effectType == EffectType::Teleport ||
-                e->effectType == EffectType::Lock) {
+            // A paired teleporter's own cell effect is modelled with the teleporter block.
+            const bool pairedTeleporter = e->effectType == EffectType::Teleport && src &&
+                                          src->GetComponent<TeleporterBehaviour>() && src->GetComponent<MovableBlock>();
+            if (!pairedTeleporter && (e->effectType == EffectType::Beam || e->effectType == EffectType::Teleport ||
+                                      e->effectType == EffectType::Lock)) {
                 const char* what = e->effectType == EffectType::Beam ? "beam" :
                                    e->effectType == EffectType::Teleport ? "teleport" : "lock";
                 m.unsupported.push_back((src ? src->name() : std::string("?")) + " (" + what + ")");
@@ -124,6 +127,8 @@ std::optional<LevelModel> ReadLevelModel(const Engine& engine, std::string& erro
     struct Pending {
         BlockGroup group;
         uint16_t cell;
+        const GameObject* object = nullptr;
+        const GameObject* partner = nullptr;  // a teleporter's partner
     };
     std::vector<Pending> pending;
     for (MovableBlock* b : blocks) {
@@ -146,7 +151,17 @@ std::optional<LevelModel> ReadLevelModel(const Engine& engine, std::string& erro
             else m.atom = cell;
             continue;
         }
-        Pending p{{}, cell};
+        Pending p{{}, cell, b->gameObject()};
+        if (b->blockType == BT::Teleporter) {
+            auto* t = b->GetComponent<TeleporterBehaviour>();
+            TeleporterBehaviour* partner = t ? t->target.get() : nullptr;
+            if (!partner || partner == t) {
+                m.unsupported.push_back(b->gameObject()->name() + " (teleporter without a partner)");
+                continue;
+            }
+            p.group.kind = BlockGroup::Kind::Teleporter;
+            p.partner = partner->gameObject();
+        }
         p.group.name = b->gameObject()->name();
         p.group.carryable = b->isCarryable;
         if (auto* g = b->GetComponent<GateBehaviour>()) {
@@ -169,16 +184,29 @@ std::optional<LevelModel> ReadLevelModel(const Engine& engine, std::string& erro
     auto sameGroup = [](const BlockGroup& a, const BlockGroup& b) {
         return std::tie(a.kind, a.colour, a.openAtRest, a.carryable) == std::tie(b.kind, b.colour, b.openAtRest, b.carryable);
     };
+    std::vector<const GameObject*> groupObject;
     for (const Pending& p : pending) {
         int g = -1;
-        for (size_t i = 0; i < m.groups.size(); ++i)
-            if (sameGroup(m.groups[i], p.group)) g = int(i);
+        if (p.group.kind != BlockGroup::Kind::Teleporter)
+            for (size_t i = 0; i < m.groups.size(); ++i)
+                if (sameGroup(m.groups[i], p.group)) g = int(i);
         if (g < 0) {
             g = int(m.groups.size());
             m.groups.push_back(p.group);
+            groupObject.push_back(p.object);
         }
         if (p.cell == LevelModel::kNoCell) m.carriedGroup = g;
         else m.blocks.push_back({g, p.cell});
+    }
+    for (const Pending& p : pending) {
+        if (!p.partner) continue;
+        int self = -1, partner = -1;
+        for (size_t i = 0; i < groupObject.size(); ++i) {
+            if (groupObject[i] == p.object) self = int(i);
+            if (groupObject[i] == p.partner) partner = int(i);
+        }
+        if (self >= 0 && partner >= 0) m.groups[size_t(self)].partner = partner;
+        else m.unsupported.push_back(p.object->name() + " (teleporter whose partner is not a teleporter block)");
     }
     std::stable_sort(m.blocks.begin(), m.blocks.end(),
                      [](const ModelBlock& a, const ModelBlock& b) { return a.group < b.group; });

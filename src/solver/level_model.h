@@ -22,11 +22,13 @@ enum class Colour : int8_t { None = -1, Red = 0, Blue = 1 };
 
 // Blocks that the solver cannot tell apart share a group: swapping two of them gives the same level.
 struct BlockGroup {
-    enum class Kind : uint8_t { Solid, Gate } kind = Kind::Solid;
+    enum class Kind : uint8_t { Solid, Gate, Teleporter } kind = Kind::Solid;
     Colour colour = Colour::None;
     // A gate's state when no panel of its colour is pressed (open or closed).
     bool openAtRest = false;
     bool carryable = true;
+    // A teleporter's partner, by group (each teleporter is a group of its own); -1 when it has none.
+    int partner = -1;
     std::string name;  // of the first block of the group, for messages
 };
 

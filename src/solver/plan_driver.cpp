@@ -157,8 +157,9 @@ private:
         }
         for (size_t k = 1; k < mv.route.size(); ++k) {
             const Vec2i from = m_.Key(mv.route[k - 1]), to = m_.Key(mv.route[k]);
-            const float d = to.x > from.x ? 1.f : -1.f;
+            const float d = k - 1 < mv.dirs.size() ? float(mv.dirs[k - 1]) : to.x > from.x ? 1.f : -1.f;
             int frames = 0;
+            bool teleported = false;
             while (!(Cell() == to && g_.Standing())) {
                 if (g_.Complete()) {
                     why = "the robot walked into the exit on the way to " + KeyText(to);
@@ -171,7 +172,10 @@ private:
                 }
                 // Over the column to fall in, fall straight, as the model does.
                 const bool above = Cell().x == to.x && Cell().y > to.y && !g_.movement->isGrounded;
-                c_.Frame(above ? 0.f : d, 0, false);
+                // In a teleporter's flight, and once it has landed the robot over the cell, no input.
+                const bool flown = !g_.movement->canMove || (teleported && Cell().x == to.x);
+                teleported = teleported || !g_.movement->canMove;
+                c_.Frame(above || flown ? 0.f : d, 0, false);
             }
         }
         return Rest(why);

@@ -101,10 +101,27 @@ public:
                 filled_.push_back(c);
             }
         atom_ = (s[1] & 0x8000) ? kNone : m_.atom;
+        held_ = int(s[1] & 0xFF) - 1;
+        groupCell_.assign(m_.groups.size(), kNone);
+        for (size_t g = 0; g + 1 < layout.groupStart.size(); ++g)
+            if (m_.groups[g].kind == BlockGroup::Kind::Teleporter) groupCell_[g] = s[2 + layout.groupStart[g]];
         RecountPanels();
     }
+    // Where a robot entering cell c is sent: the partner's cell when c holds a teleporter and neither it
+    // nor its partner is in the robot's hands; else kNone.
+    uint16_t TeleportFrom(uint16_t c) const {
+        const int16_t g = Occupant(c);
+        if (g < 0) return kNone;
+        const BlockGroup& grp = m_.groups[size_t(g)];
+        if (grp.kind != BlockGroup::Kind::Teleporter || grp.partner < 0 || held_ == g || held_ == grp.partner) return kNone;
+        return groupCell_[size_t(grp.partner)];
+    }
+    void SetHeld(int g) { held_ = g; }
     // A block arriving (group >= 0) or leaving (group -1) a cell, between walks.
     void Set(uint16_t c, int16_t group) {
+        const int16_t was = occ_[c];
+        if (was >= 0 && m_.groups[size_t(was)].kind == BlockGroup::Kind::Teleporter) groupCell_[size_t(was)] = kNone;
+        if (group >= 0 && m_.groups[size_t(group)].kind == BlockGroup::Kind::Teleporter) groupCell_[size_t(group)] = c;
         occ_[c] = group;
         if (group >= 0) filled_.push_back(c);
         RecountPanels();
@@ -122,6 +139,7 @@ public:
         if (g < 0) return false;
         const BlockGroup& grp = m_.groups[size_t(g)];
         if (grp.kind == BlockGroup::Kind::Solid) return true;
+        if (grp.kind == BlockGroup::Kind::Teleporter) return false;
         if (c == r) return false;  // a gate never closes on the robot
         return !GateOpen(grp, r);
     }
@@ -151,6 +169,8 @@ private:
     std::vector<ColourPanel> robotPanelParity_;
     int blockPresses_[2] = {0, 0};
     uint16_t atom_ = kNone;
+    int held_ = -1;
+    std::vector<uint16_t> groupCell_;  // the cell of each teleporter, by group
 };
 
 // Where a fall from cell c ends: the first cell with something solid under it, as the robot sees it
@@ -180,7 +200,8 @@ uint16_t Target(const LevelModel& m, uint16_t stand, Facing f) {
 // reaches the exit. Predecessors are kept so a route can be read back.
 class Walks {
 public:
-    explicit Walks(const LevelModel& m) : m_(m), seen_(m.solid.size() * 2, 0), pred_(m.solid.size() * 2, 0) {}
+    explicit Walks(const LevelModel& m)
+        : m_(m), seen_(m.solid.size() * 2, 0), pred_(m.solid.size() * 2, 0), dir_(m.solid.size() * 2, 0) {}
 
     void Run(const World& w, uint16_t start, bool atomTaken) {
         ++stamp_;
@@ -207,14 +228,12 @@ public:
                 const uint16_t ahead = m_.Step(a, d, 0);
                 if (ahead == kNone) continue;
                 if (!w.Solid(ahead, a)) {
-                    pass(ahead);
-                    if (!exit) to = Settle(m_, w, ahead, pass);
+                    to = Enter(w, ahead, pass, exit);
                 } else {
                     const uint16_t up = m_.Step(a, 0, 1), over = m_.Step(a, d, 1);
                     if (up == kNone || over == kNone || w.Solid(up, a) || w.Solid(over, a)) continue;
                     pass(up);
-                    pass(over);
-                    if (!exit) to = Settle(m_, w, over, pass);
+                    to = Enter(w, over, pass, exit);
                 }
                 if (exit) {
                     if (exitFrom_ == UINT32_MAX) exitFrom_ = node, exitDir_ = int8_t(d);
@@ -222,7 +241,7 @@ public:
                     continue;
                 }
                 if (to == kNone) continue;
-                Visit(to * 2u + (atom ? 1u : 0u), node);
+                Visit(to * 2u + (atom ? 1u : 0u), node, int8_t(d));
             }
         }
     }
@@ -232,6 +251,13 @@ public:
     uint32_t ExitFrom(bool needAtom) const { return needAtom ? exitWithAtomFrom_ : exitFrom_; }
     int ExitDir(bool needAtom) const { return needAtom ? exitWithAtomDir_ : exitDir_; }
 
+    // The walk direction of each step of the route to `node`.
+    std::vector<int8_t> RouteDirs(uint32_t node) const {
+        std::vector<int8_t> r;
+        for (uint32_t n = node; pred_[n] != UINT32_MAX; n = pred_[n]) r.push_back(dir_[n]);
+        std::reverse(r.begin(), r.end());
+        return r;
+    }
     // The stand cells from the start to `node`, both included.
     std::vector<uint16_t> Route(uint32_t node) const {
         std::vector<uint16_t> r;
@@ -241,14 +267,40 @@ public:
     }
 
 private:
-    void Visit(uint32_t node, uint32_t from) {
+    // The robot enters cell c: it falls until something holds it, and a teleporter it enters on the way
+    // sends it to the partner's cell, where it arrives without setting that one off. kNone when it falls
+    // out of the level or `exit` is raised.
+    template <class Pass>
+    uint16_t Enter(const World& w, uint16_t c, Pass&& pass, bool& exit) const {
+        bool arrived = false;
+        for (int hops = 0;;) {
+            if (!arrived) {
+                pass(c);
+                if (exit) return kNone;
+                const uint16_t dest = w.TeleportFrom(c);
+                if (dest != kNone && hops++ < 8) {
+                    c = dest;
+                    arrived = true;
+                    continue;
+                }
+            }
+            arrived = false;
+            const uint16_t below = m_.Step(c, 0, -1);
+            if (below == kNone) return kNone;
+            if (w.Solid(below, c)) return c;
+            c = below;
+        }
+    }
+    void Visit(uint32_t node, uint32_t from, int8_t dir = 0) {
         if (seen_[node] == stamp_) return;
         seen_[node] = stamp_;
         pred_[node] = from;
+        dir_[node] = dir;
         reached_.push_back(node);
     }
     const LevelModel& m_;
     std::vector<uint32_t> seen_, pred_;
+    std::vector<int8_t> dir_;
     uint32_t stamp_ = 0;
     std::vector<uint32_t> reached_;
     uint32_t exitFrom_ = UINT32_MAX, exitWithAtomFrom_ = UINT32_MAX;
@@ -386,11 +438,13 @@ SearchResult Search(const LevelModel& m, bool needAtom, const SearchLimits& limi
                     if (group < 0 || !m.groups[size_t(group)].carryable) continue;
                     MoveSlot(next.data(), layout, group, t, kNone);
                     world.Set(t, -1);
+                    world.SetHeld(group);
                     next[1] = uint16_t((group + 1) | (atom ? 0x8000 : 0));
                 } else {
                     if (f == Facing::Down || !world.CanPlace(t)) continue;
                     MoveSlot(next.data(), layout, held, kNone, t);
                     world.Set(t, int16_t(held));
+                    world.SetHeld(-1);
                     next[1] = uint16_t(atom ? 0x8000 : 0);
                 }
                 if (atom) world.TakeAtom();
@@ -400,6 +454,7 @@ SearchResult Search(const LevelModel& m, bool needAtom, const SearchLimits& limi
                     exitOnFall = exitOnFall || c == m.exit;
                 });
                 world.Set(t, held < 0 ? group : int16_t(-1));
+                world.SetHeld(held);
                 world.SetAtom((s[1] & 0x8000) ? kNone : m.atom);
                 if (r == kNone || exitOnFall) continue;
                 next[0] = r;
@@ -442,6 +497,7 @@ SearchResult Search(const LevelModel& m, bool needAtom, const SearchLimits& limi
         const bool wasHolding = (store.Get(chain[i - 1])[1] & 0xFF) != 0;
         mv.type = wasHolding ? PlanMove::Type::Drop : PlanMove::Type::Lift;
         mv.route = walks.Route(link.stand * 2u + link.atomOnRoute);
+        mv.dirs = walks.RouteDirs(link.stand * 2u + link.atomOnRoute);
         mv.stand = link.stand;
         mv.facing = Facing(link.facing);
         mv.target = Target(m, link.stand, mv.facing);
@@ -451,6 +507,7 @@ SearchResult Search(const LevelModel& m, bool needAtom, const SearchLimits& limi
     PlanMove last;
     last.type = PlanMove::Type::Exit;
     last.route = walks.Route(goalFrom);
+    last.dirs = walks.RouteDirs(goalFrom);
     last.stand = uint16_t(goalFrom / 2);
     last.facing = goalDir > 0 ? Facing::Right : Facing::Left;
     last.target = m.exit;

@@ -21,6 +21,7 @@ enum class Facing : uint8_t { Up = 0, Right = 1, Down = 2, Left = 3 };
 struct PlanMove {
     enum class Type : uint8_t { Lift, Drop, Exit } type = Type::Lift;
     std::vector<uint16_t> route;
+    std::vector<int8_t> dirs;  // the walk direction (+1 right, -1 left) of each step, route[k-1] to route[k]
     uint16_t stand = LevelModel::kNoCell;
     Facing facing = Facing::Right;
     uint16_t target = LevelModel::kNoCell;  // the cell lifted from or dropped into; the exit for Exit
