@@ -31,6 +31,7 @@ void Report(benchmark::State& state, const solver::SearchResult& r) {
     state.counters["states_expanded"] = double(r.stats.expanded);
     state.counters["states_per_s"] = r.stats.seconds > 0 ? double(r.stats.expanded) / r.stats.seconds : 0;
     state.counters["bytes_per_state"] = r.stats.bytesPerState;
+    state.counters["packed_state_bytes"] = double(r.stats.packedBytes);
 }
 
 void Solve(benchmark::State& state, const solver::LevelModel& model, bool needAtom) {
@@ -59,6 +60,7 @@ BENCHMARK_CAPTURE(BM_SolveShippedLevel, climb, "levels/02-climb")->Unit(benchmar
 BENCHMARK_CAPTURE(BM_SolveShippedLevel, lift, "levels/03-lift")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SolveShippedLevel, panels, "levels/05-panels")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SolveShippedLevel, gates, "levels/06-gates")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SolveShippedLevel, teleporters, "levels/09-teleporters")->Unit(benchmark::kMillisecond);
 
 // 40 crates piled eight wide and five high on the left; on the right a cliff seven cells high with the
 // exit on top. Blocks may be put down only in a band of five diagonals before the cliff. The way up is a

@@ -30,7 +30,7 @@ public:
 // States in one flat array, found again through an open-addressed table of node numbers.
 class StateStore {
 public:
-    explicit StateStore(size_t words) : words_(words) { slots_.assign(1 << 12, kNoNode); }
+    explicit StateStore(size_t words) : words_(words) { slots_.assign(1 << 6, kNoNode); }
 
     size_t size() const { return count_; }
     const uint16_t* Get(uint32_t node) const { return data_.data() + size_t(node) * words_; }
@@ -342,6 +342,7 @@ SearchResult Search(const LevelModel& m, bool needAtom, const SearchLimits& limi
         result.stats.states = stored;
         result.stats.seconds = std::chrono::duration<double>(Clock::now() - started).count();
         result.stats.bytesPerState = stored ? double(bytes) / double(stored) : 0;
+        result.stats.packedBytes = StateLayout(m).words * sizeof(uint16_t);
         return result;
     };
     if (!m.unsupported.empty()) {

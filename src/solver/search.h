@@ -42,6 +42,7 @@ struct SearchStats {
     uint64_t expanded = 0;  // states whose moves were tried
     double seconds = 0;
     double bytesPerState = 0;  // memory held per stored state: the packed state, its link and its slot
+    size_t packedBytes = 0;    // the packed state alone: 2 bytes for the robot, 2 for the hands, 2 a block
 };
 
 enum class SearchOutcome { Solved, NoSolution, GaveUp, Cancelled, Unsupported };

@@ -137,10 +137,12 @@ void PlayAndCheck(const SolveOptions& o, const ScratchDir& dir, const QuietLog& 
 }
 
 std::string Stats(const SearchStats& st) {
-    char buf[160];
+    char buf[200];
     const double rate = st.seconds > 0 ? double(st.expanded) / st.seconds : 0;
-    std::snprintf(buf, sizeof buf, "%llu states stored, %llu expanded in %.3f s (%.0f states/s), %.1f bytes per stored state",
-                  (unsigned long long)st.states, (unsigned long long)st.expanded, st.seconds, rate, st.bytesPerState);
+    std::snprintf(buf, sizeof buf,
+                  "%llu states stored, %llu expanded in %.3f s (%.0f states/s), %.1f bytes per stored state (%zu packed)",
+                  (unsigned long long)st.states, (unsigned long long)st.expanded, st.seconds, rate, st.bytesPerState,
+                  st.packedBytes);
     return buf;
 }
 
