@@ -10,6 +10,8 @@
 #include "core/scene2d/particle_emitter.h"
 #include "core/scene2d/sprite_renderer.h"
 #include "environment/background_data.h"
+#include "environment/occlusion_mesh_generator.h"
+#include "environment/shadow_casters.h"
 #include "grid/map.h"
 
 namespace pel {
@@ -79,11 +81,13 @@ void WeatherConfig::OnUpdate() {
 
 bool WeatherConfig::FindSharedObjects() {
     if (rain && sun && windDebris && bgBack && bgMiddle && bgFront && bgParticlesFront && bgParticlesBack) return true;
-    rain = FindWithTagIncludingInactive("WeatherRain");
-    sun = FindWithTagIncludingInactive("WeatherSun");
+    GameObject* rainObject = FindWithTagIncludingInactive("WeatherRain");
+    GameObject* sunObject = FindWithTagIncludingInactive("WeatherSun");
     windDebris = FindWithTagIncludingInactive("WeatherWindDebris");
     GameObject* front = FindWithTagIncludingInactive("Background");
-    if (!rain || !sun || !windDebris || !front) return false;
+    if (!rainObject || !sunObject || !windDebris || !front) return false;
+    rain = rainObject->GetComponent<OcclusionMeshGenerator>();
+    sun = sunObject->GetComponent<OcclusionMeshGenerator>();
     bgFront = front->GetComponent<SpriteRenderer>();
     if (GameObject* p = front->FindChild("Particles Front")) bgParticlesFront = p->GetComponent<ParticleEmitter>();
     if (GameObject* middle = front->FindChild("Background Middle")) {
@@ -91,7 +95,7 @@ bool WeatherConfig::FindSharedObjects() {
         if (GameObject* p = middle->FindChild("Particles Back")) bgParticlesBack = p->GetComponent<ParticleEmitter>();
         if (GameObject* back = middle->FindChild("Background Back")) bgBack = back->GetComponent<SpriteRenderer>();
     }
-    return bgBack && bgMiddle && bgFront && bgParticlesFront && bgParticlesBack;
+    return rain && sun && bgBack && bgMiddle && bgFront && bgParticlesFront && bgParticlesBack;
 }
 
 void WeatherConfig::ReportMissingOnce() {
@@ -106,18 +110,21 @@ bool WeatherConfig::SetWeather() {
         if (Map::instance) ReportMissingOnce();
         return false;
     }
-    ApplyRays(rain.get(), rainEnabled, rainAngle, rainSwayAmount, rainSwaySpeed);
-    ApplyRays(sun.get(), sunEnabled, sunAngle, sunSwayAmount, sunSwaySpeed);
+    // The scan is as wide as the level: a wide level's outer blocks must cast shadows too.
+    ShadowCasters::SetLevelAsWide(isWide);
+    ApplyRays(*rain, rainEnabled, rainAngle, rainSwayAmount, rainSwaySpeed);
+    ApplyRays(*sun, sunEnabled, sunAngle, sunSwayAmount, sunSwaySpeed);
     windDebris->SetActive(windDebrisEnabled);
     ApplyBackground();
     return true;
 }
 
-void WeatherConfig::ApplyRays(GameObject* rays, bool enabled, float angle, float swayAmount, float swaySpeed) {
-    (void)angle;
-    (void)swayAmount;
-    (void)swaySpeed;
-    rays->SetActive(enabled);
+void WeatherConfig::ApplyRays(OcclusionMeshGenerator& rays, bool enabled, float angle, float swayAmount,
+                              float swaySpeed) {
+    rays.gameObject()->SetActive(enabled);
+    rays.rayAngle = angle;
+    rays.swayAmount = swayAmount;
+    rays.swaySpeed = swaySpeed;
 }
 
 void WeatherConfig::ApplyBackground() {

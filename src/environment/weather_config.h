@@ -16,6 +16,7 @@
 namespace pel {
 
 class BackgroundData;
+class OcclusionMeshGenerator;
 class ParticleEmitter;
 class SpriteRenderer;
 
@@ -41,7 +42,7 @@ public:
     bool windDebrisEnabled = true;
 
     // ---- looked up ----
-    Ref<GameObject> rain, sun;  // the rain and the sun shafts
+    Ref<OcclusionMeshGenerator> rain, sun;  // the rain and the sun shafts
     Ref<GameObject> windDebris;
     Ref<SpriteRenderer> bgBack, bgMiddle, bgFront;
     Ref<ParticleEmitter> bgParticlesFront, bgParticlesBack;
@@ -57,7 +58,7 @@ public:
 
 private:
     bool FindSharedObjects();
-    void ApplyRays(GameObject* rays, bool enabled, float angle, float swayAmount, float swaySpeed);
+    static void ApplyRays(OcclusionMeshGenerator& rays, bool enabled, float angle, float swayAmount, float swaySpeed);
     void ApplyBackground();
     void ReportMissingOnce();
     bool hasReported_ = false;

@@ -8,6 +8,8 @@
 #include "core/scene2d/sprite_renderer.h"
 #include "environment/background_data.h"
 #include "environment/fx_test_world.h"
+#include "environment/occlusion_mesh_generator.h"
+#include "environment/shadow_casters.h"
 #include "environment/simplify_visuals.h"
 #include "environment/tile_pattern_generator.h"
 #include "environment/weather_config.h"
@@ -32,10 +34,15 @@ protected:
         fx.Object("Grid")->AddComponent<Map>()->waterW = -2;
         GameObject* weatherGroup = fx.Object("Weather");
         GameObject* casters = fx.Object("Shadow Casters", {}, weatherGroup);
-        rain = fx.Object("Rain", {}, casters);
+        casters->AddComponent<ShadowCasters>();
+        rain = fx.Inactive("Rain", {}, casters);
         rain->SetTag("WeatherRain");
-        sun = fx.Object("Sun", {}, casters);
+        rainRays = rain->AddComponent<OcclusionMeshGenerator>();
+        rain->SetActive(true);
+        sun = fx.Inactive("Sun", {}, casters);
         sun->SetTag("WeatherSun");
+        sunRays = sun->AddComponent<OcclusionMeshGenerator>();
+        sun->SetActive(true);
         debris = fx.Object("Wind Debris", {}, weatherGroup);
         debris->SetTag("WeatherWindDebris");
         debris->AddComponent<ParticleEmitter>();
@@ -57,7 +64,10 @@ protected:
         night->particleColorsFront.keys = {{0, {0, 1, 1, 1}}, {1, {0, 1, 0, 1}}};
         night->particleColorsBack.keys = {{0, {0, 0, 1, 1}}};
     }
-    void TearDown() override { AllOptionsOn(); }
+    void TearDown() override {
+        AllOptionsOn();
+        ShadowCasters::limitWidth = 0;
+    }
 
     ParticleEmitter* Emitter(const std::string& name, GameObject* parent) {
         GameObject* o = fx.Inactive(name, {}, parent);
@@ -76,6 +86,7 @@ protected:
 
     test::FxWorld fx;
     GameObject *rain = nullptr, *sun = nullptr, *debris = nullptr, *background = nullptr;
+    OcclusionMeshGenerator *rainRays = nullptr, *sunRays = nullptr;
     SpriteRenderer *front = nullptr, *middle = nullptr, *back = nullptr;
     ParticleEmitter *particlesFront = nullptr, *particlesBack = nullptr;
     std::shared_ptr<BackgroundData> night;
@@ -90,12 +101,22 @@ TEST_F(WeatherTest, ALevelDressesTheSharedObjectsEvenAfterAnEarlierLevelSwitched
     w->rainEnabled = true;
     w->sunEnabled = true;
     w->windDebrisEnabled = false;
+    w->isWide = true;
+    w->rainAngle = -12;
+    w->rainSwayAmount = 4;
+    w->rainSwaySpeed = 0.3f;
+    w->sunAngle = 33;
     fx.Step(2);
 
     EXPECT_FALSE(w->updateWeather);
     EXPECT_TRUE(rain->activeSelf());
     EXPECT_TRUE(sun->activeSelf());
     EXPECT_FALSE(debris->activeSelf());
+    EXPECT_FLOAT_EQ(rainRays->rayAngle, -12);
+    EXPECT_FLOAT_EQ(rainRays->swayAmount, 4);
+    EXPECT_FLOAT_EQ(rainRays->swaySpeed, 0.3f);
+    EXPECT_FLOAT_EQ(sunRays->rayAngle, 33);
+    EXPECT_EQ(ShadowCasters::ScanWidth(), ShadowCasters::limitWidthWide);
     EXPECT_EQ(front->sprite.name, "backgrounds/night/front");
     EXPECT_EQ(middle->sprite.name, "backgrounds/night/middle");
     EXPECT_EQ(back->sprite.name, "backgrounds/night/back");
