@@ -5,9 +5,12 @@ import random
 from pixart import Canvas, Sheet
 
 # The sky is drawn at half resolution (8 art pixels a unit) and is as wide as the widest zoom shows:
-# 48 x 27 units. The hills are drawn at the game's 16 pixels a unit, 16 units wide, and repeat sideways.
-SKY_W, SKY_H, SKY_PPU = 384, 216, 8
+# 48 units, and 21 units tall, from y -7 (under the water line: the water hides everything below) up to
+# the top of the widest zoom. The hills are drawn at the game's 16 pixels a unit, 16 units wide, and repeat sideways.
+SKY_W, SKY_H, SKY_PPU = 384, 168, 8
 HILL_W = 256
+# Heights the hill layers keep after trimming the empty rows above their peaks (7.125 and 5.875 units).
+MIDDLE_H, FRONT_H = 114, 94
 BAYER = [[0, 8, 2, 10], [12, 4, 14, 6], [3, 11, 1, 9], [15, 7, 13, 5]]
 
 # Colours of the backgrounds alone: the night set and a deeper day sky.
@@ -112,6 +115,14 @@ def ridge(h, main, shade, light, freqs, base, amp, seed, trees=False, tree_key=N
     return c
 
 
+def trim_top(c, keep):
+    """Keeps the lowest `keep` rows: the empty sky above the highest peak is drawn as part of one quad
+    across the view, and every empty row of it still costs the software rasteriser. The pivot is at the
+    bottom, so nothing moves; every set keeps the same height, so the layers' drawn size fits them all."""
+    assert all(k == "." for y in range(c.h - keep) for k in c.px[y]), "a peak would be cut"
+    return c.crop(0, c.h - keep, c.w, keep)
+
+
 LETTERS = {
     "P": ["11110", "11011", "11011", "11110", "11000", "11000", "11000"],
     "E": ["11111", "11000", "11000", "11110", "11000", "11000", "11111"],
@@ -148,27 +159,28 @@ def logo():
 
 
 def build():
-    s = Sheet("backgrounds", """Backgrounds: three sets (day, dusk, night) of three layers. back is the sky, 384 x 216 at 8 pixels
-a unit (48 x 27 units, what the widest zoom shows), pivot at the centre; middle (far range) and front
+    s = Sheet("backgrounds", """Backgrounds: three sets (day, dusk, night) of three layers. back is the sky, 384 x 168 at 8 pixels
+a unit (48 x 21 units: what the widest zoom shows above the water), pivot at the bottom centre; middle (far range) and front
 (near hills) are 256 pixels (16 units) wide, repeat sideways and have their pivot at the bottom centre.
 The skies stay calm and the hills low in contrast, so the level's tiles, blocks and robot stand out.""",
               palette=COLOURS)
     # Rows of the sky: row r is 14 - r / 8 units above the rig, so the near hills' foot (y -6) is row 160.
+# Its pivot is at the bottom (y -7).
     s.add("day/back", sky(["(", "1", "2", "3", "2"], [40, 96, 128, 150], sun=(300, 40, 9, "h", "$"),
-                          clouds=5, seed=3, ground=(160, "4")), ppu=SKY_PPU,
+                          clouds=5, seed=3, ground=(160, "4")), ppu=SKY_PPU, pivot=(0.5, 0),
           note="Day: blue sky with a pale sun and a few clouds; far blue range; green hills with trees.")
-    s.add("day/middle", ridge(128, "7", "8", "2", [(1, 1.0), (3, 0.5), (7, 0.25)], 36, 14, 5), pivot=(0.5, 0))
-    s.add("day/front", ridge(112, "4", "5", "E", [(2, 1.0), (5, 0.4)], 36, 9, 7, trees=True), pivot=(0.5, 0))
+    s.add("day/middle", trim_top(ridge(128, "7", "8", "2", [(1, 1.0), (3, 0.5), (7, 0.25)], 36, 14, 5), MIDDLE_H), pivot=(0.5, 0))
+    s.add("day/front", trim_top(ridge(112, "4", "5", "E", [(2, 1.0), (5, 0.4)], 36, 9, 7, trees=True), FRONT_H), pivot=(0.5, 0))
     s.add("dusk/back", sky(["+", "0", "-", "9", "3"], [44, 92, 124, 150], sun=(110, 104, 12, "y", "9"),
-                           stars=28, seed=4, ground=(160, ">")), ppu=SKY_PPU,
+                           stars=28, seed=4, ground=(160, ">")), ppu=SKY_PPU, pivot=(0.5, 0),
           note="Dusk: purple to orange sky with a low sun and first stars; purple mesas; dark hills.")
-    s.add("dusk/middle", ridge(128, "<", ">", "9", [(1, 1.0), (2, 0.6), (9, 0.15)], 40, 12, 9), pivot=(0.5, 0))
-    s.add("dusk/front", ridge(112, ">", "+", "<", [(2, 1.0), (6, 0.3)], 38, 9, 11, trees=True), pivot=(0.5, 0))
+    s.add("dusk/middle", trim_top(ridge(128, "<", ">", "9", [(1, 1.0), (2, 0.6), (9, 0.15)], 40, 12, 9), MIDDLE_H), pivot=(0.5, 0))
+    s.add("dusk/front", trim_top(ridge(112, ">", "+", "<", [(2, 1.0), (6, 0.3)], 38, 9, 11, trees=True), FRONT_H), pivot=(0.5, 0))
     s.add("night/back", sky([")", "[", "]", "{", "]"], [52, 104, 136, 150], moon=(270, 46, 10),
-                            stars=60, seed=6, ground=(160, "`")), ppu=SKY_PPU,
+                            stars=60, seed=6, ground=(160, "`")), ppu=SKY_PPU, pivot=(0.5, 0),
           note="Night: deep blue sky with stars and a half-lit moon; blue-grey range; dark teal hills.")
-    s.add("night/middle", ridge(128, "}", "_", "|", [(1, 1.0), (4, 0.35), (11, 0.12)], 38, 13, 13), pivot=(0.5, 0))
-    s.add("night/front", ridge(112, "`", '"', "I", [(2, 1.0), (7, 0.3)], 38, 8, 17, trees=True, tree_key='"'),
+    s.add("night/middle", trim_top(ridge(128, "}", "_", "|", [(1, 1.0), (4, 0.35), (11, 0.12)], 38, 13, 13), MIDDLE_H), pivot=(0.5, 0))
+    s.add("night/front", trim_top(ridge(112, "`", '"', "I", [(2, 1.0), (7, 0.3)], 38, 8, 17, trees=True, tree_key='"'), FRONT_H),
           pivot=(0.5, 0))
     s2 = Sheet("logo", "The game's name, drawn in pixels. Pivot at the centre.")
     s2.add("pellimor", logo())
