@@ -5,9 +5,9 @@ import random
 from pixart import Canvas, Sheet
 
 # The sky is drawn at half resolution (8 art pixels a unit) and is as wide as the widest zoom shows:
-# 48 units, and 21 units tall, from y -7 (under the water line: the water hides everything below) up to
-# the top of the widest zoom. The hills are drawn at the game's 16 pixels a unit, 16 units wide, and repeat sideways.
-SKY_W, SKY_H, SKY_PPU = 384, 168, 8
+# 48 units, and 16 units tall, from y -2 (below the lowest peak of the far range, which hides everything
+# lower) up to the top of the widest zoom. Every row it does not draw is fill the software rasteriser saves. The hills are drawn at the game's 16 pixels a unit, 16 units wide, and repeat sideways.
+SKY_W, SKY_H, SKY_PPU = 384, 128, 8
 HILL_W = 256
 # Heights the hill layers keep after trimming the empty rows above their peaks (7.125 and 5.875 units).
 MIDDLE_H, FRONT_H = 114, 94
@@ -159,25 +159,25 @@ def logo():
 
 
 def build():
-    s = Sheet("backgrounds", """Backgrounds: three sets (day, dusk, night) of three layers. back is the sky, 384 x 168 at 8 pixels
-a unit (48 x 21 units: what the widest zoom shows above the water), pivot at the bottom centre; middle (far range) and front
+    s = Sheet("backgrounds", """Backgrounds: three sets (day, dusk, night) of three layers. back is the sky, 384 x 128 at 8 pixels
+a unit (48 x 16 units: what the widest zoom shows above the hills), pivot at the bottom centre; middle (far range) and front
 (near hills) are 256 pixels (16 units) wide, repeat sideways and have their pivot at the bottom centre.
 The skies stay calm and the hills low in contrast, so the level's tiles, blocks and robot stand out.""",
               palette=COLOURS)
     # Rows of the sky: row r is 14 - r / 8 units above the rig, so the near hills' foot (y -6) is row 160.
-# Its pivot is at the bottom (y -7).
-    s.add("day/back", sky(["(", "1", "2", "3", "2"], [40, 96, 128, 150], sun=(300, 40, 9, "h", "$"),
-                          clouds=5, seed=3, ground=(160, "4")), ppu=SKY_PPU, pivot=(0.5, 0),
+# Its pivot is at the bottom (y -2), above the hills' foot: the hills cover everything below.
+    s.add("day/back", sky(["(", "1", "2", "3", "2"], [36, 80, 108, 128], sun=(300, 40, 9, "h", "$"),
+                          clouds=5, seed=3), ppu=SKY_PPU, pivot=(0.5, 0),
           note="Day: blue sky with a pale sun and a few clouds; far blue range; green hills with trees.")
     s.add("day/middle", trim_top(ridge(128, "7", "8", "2", [(1, 1.0), (3, 0.5), (7, 0.25)], 36, 14, 5), MIDDLE_H), pivot=(0.5, 0))
     s.add("day/front", trim_top(ridge(112, "4", "5", "E", [(2, 1.0), (5, 0.4)], 36, 9, 7, trees=True), FRONT_H), pivot=(0.5, 0))
-    s.add("dusk/back", sky(["+", "0", "-", "9", "3"], [44, 92, 124, 150], sun=(110, 104, 12, "y", "9"),
-                           stars=28, seed=4, ground=(160, ">")), ppu=SKY_PPU, pivot=(0.5, 0),
+    s.add("dusk/back", sky(["+", "0", "-", "9", "3"], [40, 76, 102, 128], sun=(110, 96, 12, "y", "9"),
+                           stars=28, seed=4), ppu=SKY_PPU, pivot=(0.5, 0),
           note="Dusk: purple to orange sky with a low sun and first stars; purple mesas; dark hills.")
     s.add("dusk/middle", trim_top(ridge(128, "<", ">", "9", [(1, 1.0), (2, 0.6), (9, 0.15)], 40, 12, 9), MIDDLE_H), pivot=(0.5, 0))
     s.add("dusk/front", trim_top(ridge(112, ">", "+", "<", [(2, 1.0), (6, 0.3)], 38, 9, 11, trees=True), FRONT_H), pivot=(0.5, 0))
-    s.add("night/back", sky([")", "[", "]", "{", "]"], [52, 104, 136, 150], moon=(270, 46, 10),
-                            stars=60, seed=6, ground=(160, "`")), ppu=SKY_PPU, pivot=(0.5, 0),
+    s.add("night/back", sky([")", "[", "]", "{", "]"], [48, 90, 114, 128], moon=(270, 46, 10),
+                            stars=60, seed=6), ppu=SKY_PPU, pivot=(0.5, 0),
           note="Night: deep blue sky with stars and a half-lit moon; blue-grey range; dark teal hills.")
     s.add("night/middle", trim_top(ridge(128, "}", "_", "|", [(1, 1.0), (4, 0.35), (11, 0.12)], 38, 13, 13), MIDDLE_H), pivot=(0.5, 0))
     s.add("night/front", trim_top(ridge(112, "`", '"', "I", [(2, 1.0), (7, 0.3)], 38, 8, 17, trees=True, tree_key='"'), FRONT_H),
