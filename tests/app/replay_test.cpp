@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json.h"
 #include "support/binary_runner.h"
+#include "support/dump_reader.h"
 #include "support/temp_dir.h"
 
 namespace pel::test {
@@ -86,6 +88,36 @@ INSTANTIATE_TEST_SUITE_P(Levels, ReplayRoundTrip, ::testing::ValuesIn(kRoundTrip
     std::replace(n.begin(), n.end(), '-', '_');
     return n;
 });
+
+// A session entered through the game's own start (a first run goes into the first level) is reseeded as
+// its level begins and named after its world-map node; played back alone it brings the robot and every
+// cell of the map to the same end.
+TEST_F(ReplayFiles, ASessionEnteredLaterPlaysBackFromItsLevelStart) {
+    const fs::path data = dir / "data";
+    WriteText(dir / "input.txt", "30 Horizontal=1\n90 Horizontal=0\n95 Use\n100 Horizontal=-1\n120 Horizontal=0\n");
+    BinaryRun s = RunBinary({"--headless", "--input", (dir / "input.txt").string(), "--frames", "240", "--data-dir",
+                             data.string(), "--dump", (dir / "session.json").string()},
+                            dir.path());
+    ASSERT_EQ(s.exitCode, 0) << s.err;
+    const std::vector<fs::path> replays = Replays(data);
+    ASSERT_EQ(replays.size(), 1u);
+    const std::string text = ReadText(replays[0]);
+    EXPECT_NE(text.find("\nstart map\n"), std::string::npos);
+    EXPECT_NE(text.find("\nid "), std::string::npos) << "the world-map node it was started from";
+    BinaryRun p = RunBinary({"--headless", "--replay", replays[0].string(), "--dump", (dir / "replay.json").string()},
+                            dir.path());
+    ASSERT_EQ(p.exitCode, 0) << p.err;
+    Json a, b;
+    std::string error;
+    ASSERT_TRUE(ParseJson(ReadText(dir / "session.json"), a, error)) << error;
+    ASSERT_TRUE(ParseJson(ReadText(dir / "replay.json"), b, error)) << error;
+    const Json* robotA = dumped::Object(a, "Player");
+    const Json* robotB = dumped::Object(b, "Player");
+    ASSERT_TRUE(robotA && robotB);
+    EXPECT_EQ((*robotA)["position"], (*robotB)["position"]);
+    EXPECT_EQ(a["map"], b["map"]);
+    EXPECT_EQ(dumped::Field(*robotA, "Carry", "carriedBlock"), dumped::Field(*robotB, "Carry", "carriedBlock"));
+}
 
 // The folder keeps the newest 50 sessions: the oldest go when a new one is written.
 TEST_F(ReplayFiles, KeepsTheNewestFifty) {
