@@ -1,6 +1,7 @@
 #include "environment/stream.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/engine.h"
 #include "core/log.h"
@@ -29,19 +30,18 @@ constexpr Vec2 kDown{0, -1}, kRight{1, 0}, kLeft{-1, 0};
 
 Vec2i CellOf(Vec2 p) { return Utils::SnapToGridInt(Vec3(p.x, p.y, 0)); }
 Vec2 Scaled(Vec2 vel, Vec2 speed) { return {vel.x * speed.x, vel.y * speed.y}; }
-std::string Point(Vec2 p) {
-    auto n = [](float f) {
-        std::string s = std::to_string(f);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.') s.pop_back();
-        return s;
-    };
-    return "(" + n(p.x) + ", " + n(p.y) + ")";
+std::string Number(float f) {
+    std::string s = std::to_string(f);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
 }
+std::string Point(Vec2 p) { return "(" + Number(p.x) + ", " + Number(p.y) + ")"; }
 
 }  // namespace
 
 void Stream::OnCreate() {
+    CheckTuning();
     FindCasters();
     segmentHolder = Engine::Get().CreateObject("Segments", gameObject());
 }
@@ -59,6 +59,22 @@ void Stream::OnDestroy() {
     streams.clear();
     roots_.clear();
     spare_.clear();
+}
+
+void Stream::CheckTuning() {
+    // A head that does not move never comes to rest, and one that moves more than half a cell in a step
+    // could pass through a one-cell block: both are kept within what the flow can follow.
+    auto within = [](float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : lo; };
+    const Vec2 asked = speed;
+    speed = {within(asked.x, minSpeed, maxSpeed), within(asked.y, minSpeed, maxSpeed)};
+    if (!(speed == asked))
+        Log::Warning("Stream " + Where() + ": speed " + Point(asked) + " is outside " + Point({minSpeed, minSpeed}) +
+                     " .. " + Point({maxSpeed, maxSpeed}) + " per step; it flows at " + Point(speed));
+    const float askedThickness = thickness;
+    thickness = within(askedThickness, minThickness, maxThickness);
+    if (!(thickness == askedThickness))
+        Log::Warning("Stream " + Where() + ": thickness " + Number(askedThickness) + " is outside " +
+                     Number(minThickness) + " .. " + Number(maxThickness) + "; it uses " + Number(thickness));
 }
 
 std::string Stream::Where() const {

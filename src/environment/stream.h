@@ -51,6 +51,9 @@ public:
     static constexpr float waterLevel = -6.0f;  // a head never advances to y <= waterLevel
     // More segments than any level needs; a runaway layout stops growing here instead of taking the frame.
     static constexpr size_t maxSegments = 2000;
+    // What the flow can follow per physics step: a head must move, and by at most half a cell.
+    static constexpr float minSpeed = 0.001f, maxSpeed = 1.0f;
+    static constexpr float minThickness = 0.001f, maxThickness = 0.25f;
 
     // ---- set on the scene object ----
     std::vector<Vec2> sources;
@@ -90,6 +93,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void CheckTuning();
     bool FindCasters();
     void SeedRoots();
     void Visit(size_t index);

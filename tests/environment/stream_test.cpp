@@ -311,6 +311,26 @@ TEST_F(StreamTest, ASourceInsideASolidCellIsToldOnceAndGivesNoWaterUntilTheCellI
     EXPECT_TRUE(flows);
 }
 
+TEST_F(StreamTest, ASpeedTheFlowCannotFollowIsToldAndKeptWithinHalfACellAStep) {
+    Solid(0, 0);  // a one-cell ledge a fast fall could step through
+    GameObject* o = fx.Inactive("Fast Stream");
+    o->AddComponent<ShadowCasters>();
+    stream = o->AddComponent<Stream>();
+    stream->sources = {{0, 8}};
+    stream->speed = {0.1f, 5};
+    stream->thickness = -1;
+    o->SetActive(true);
+    EXPECT_EQ(fx.world.CountLog("speed (0.1, 5) is outside"), 1);
+    EXPECT_EQ(fx.world.CountLog("thickness -1 is outside"), 1);
+    EXPECT_EQ(stream->speed, Vec2(0.1f, Stream::maxSpeed));
+    ASSERT_TRUE(Settle());
+    ExpectEveryCellAdmitsItsWater();
+    float lowest = 99;
+    for (auto* f : Segments({0, -1}))
+        if (f->pos.x == 0) lowest = std::min(lowest, f->pos.y);
+    EXPECT_GT(lowest, 1) << "the fall stops on the ledge";
+}
+
 TEST_F(StreamTest, WithoutCastersTheWaterFallsStraightToTheWaterAndSaysWhy) {
     GameObject* o = fx.Inactive("Lone Stream");
     stream = o->AddComponent<Stream>();
