@@ -11,6 +11,7 @@
 #include "core/application.h"
 #include "core/assets.h"
 #include "core/audio/mixer.h"
+#include "core/audio/song_render.h"
 #include "core/log.h"
 #include "core/storage.h"
 #include "core/render/renderer.h"
@@ -52,8 +53,10 @@ int RunInWindow(const AppOptions& options) {
     SceneDraw draw(Assets::Get().root());
     Renderer renderer;
     SdlAudioDevice audio(Mixer::Main());
-    // The device opens after the first frame, but the music may start preparing its song at once.
+    // The device opens after the first frame; the music knows at once that it will be heard, but its
+    // rendering waits for the first picture too.
     Mixer::Main().SetListener(AudioListener::Device);
+    Song::renderingHeld = true;
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -105,9 +108,11 @@ int RunInWindow(const AppOptions& options) {
             // Slow device start-up waits until the player sees the first frame.
             audio.Open();
             events.StartControllers();
+            Song::renderingHeld = false;
         }
         if (Application::isQuitRequested()) running = false;
     }
+    Song::renderingHeld = false;
     windowState.Finish(*window);
     audio.Close();
     return 0;

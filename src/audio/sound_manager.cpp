@@ -50,13 +50,23 @@ void SoundManager::OnCreate() {
     if (!group) group = mixer.sfx();
     sources.clear();
     for (int i = 0; i < channels; ++i) sources.push_back(mixer.CreateSource(group));
+    preload_.clear();
     if (data) {
         data->ReportEmptySlots();
-        data->PreloadClips();
+        data->ForEachSound([this](const std::string&, const AudioData::Sound& s) { preload_.push_back(s.clip); });
     }
-    for (const AudioClipRef& c : talkClips) c.Load();
+    preload_.insert(preload_.end(), talkClips.begin(), talkClips.end());
+    std::reverse(preload_.begin(), preload_.end());  // taken from the back: in the data's order
     ButtonSoundEventHandler::Install();
     if (talkClips.empty()) Log::Warning("Sound Manager: no talk clips are set; the robot stays silent");
+}
+
+void SoundManager::OnLateUpdate() {
+    playedSounds.clear();
+    if (++lateUpdates_ > 1 && !preload_.empty()) {
+        preload_.back().Load();  // cached: a clip already played, or named twice, costs nothing here
+        preload_.pop_back();
+    }
 }
 
 void SoundManager::OnDestroy() {

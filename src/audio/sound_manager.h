@@ -60,9 +60,13 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
-    void OnLateUpdate() override { playedSounds.clear(); }
+    void OnLateUpdate() override;
 
 private:
+    // The clips not yet loaded in advance: one is loaded (synthesized) each frame from the second frame
+    // on, so the first picture never waits for them and a first play seldom has to.
+    std::vector<AudioClipRef> preload_;
+    int lateUpdates_ = 0;
     // Starts a voice on a clip; false when there is nothing to start.
     bool Start(const AudioClipPtr& clip, float volume, float pitchScatter, int maxSimultaneousSources,
                const AudioData::Sound* named);

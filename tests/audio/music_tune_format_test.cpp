@@ -2,9 +2,12 @@
 // reported with the file, the line and the place.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "core/audio/audio_test_util.h"
+#include "core/audio/song_render.h"
 #include "core/audio/synth_tune.h"
 
 namespace pel {
@@ -21,6 +24,26 @@ AudioClipPtr Render(const std::string& text) {
 
 std::span<const float> Window(const AudioClipPtr& c, double from, double seconds) {
     return std::span<const float>(c->samples()).subspan(size_t(from * kRate), size_t(seconds * kRate));
+}
+
+// The window holds song rendering back until its first picture: a song asked for meanwhile waits, starts
+// once let go, and one that somebody waits for is rendered at once.
+TEST(SongRendering, WaitsWhileHeldUnlessSomebodyWaitsForIt) {
+    std::string error;
+    auto tune = ParseSynthTune(R"({ "tempo": 120, "instruments": { "tone": { "wave": "sine" } },
+        "patterns": { "a": { "tone": "A4 C5" } }, "order": ["a"] })", "music/t.tune.json", &error);
+    ASSERT_TRUE(tune) << error;
+    Song::renderingHeld = true;
+    auto held = Song::FromTune("held", *tune);
+    held->Request();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_FALSE(held->clip()) << "nothing is rendered while held";
+    EXPECT_TRUE(held->IsRendering()) << "but the song is on its way";
+    auto waited = Song::FromTune("waited", *tune);
+    EXPECT_TRUE(waited->Wait()) << "a song waited for is never held back";
+    Song::renderingHeld = false;
+    for (int i = 0; i < 400 && !held->clip(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(held->clip()) << "let go, the held song renders by itself";
 }
 
 TEST(MusicTuneFormat, KitPiecesPlayTheirOwnVoiceOnTheirSteps) {

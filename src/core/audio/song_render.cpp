@@ -1,5 +1,7 @@
 #include "core/audio/song_render.h"
 
+#include <chrono>
+
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -46,6 +48,8 @@ void Song::Request() {
     rendering_ = true;
     cancel_ = false;
     worker_ = std::thread([this] {
+        // Held back while the game's first picture is being made (a short wait, so polling will do).
+        while (renderingHeld && !cancel_ && !waited_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         AudioClipPtr c = RenderSynthTune(*tune_, name_, &cancel_);
         std::lock_guard done(mutex_);
         clip_ = std::move(c);
@@ -60,6 +64,7 @@ AudioClipPtr Song::clip() {
 }
 
 AudioClipPtr Song::Wait() {
+    waited_ = true;  // someone waits: no holding back
     Request();
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return !rendering_; });

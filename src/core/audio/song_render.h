@@ -46,6 +46,11 @@ public:
     void Release();
     bool IsRendering();
 
+    // While set, workers asked for start only once it is cleared (or someone waits for the song): the
+    // window holds them until its first picture is on screen, so start-up does not share the CPU with
+    // minutes of music.
+    static inline std::atomic<bool> renderingHeld{false};
+
 private:
     explicit Song(std::string name) : name_(std::move(name)) {}
     void Join();
@@ -58,6 +63,7 @@ private:
     AudioClipPtr clip_;
     bool rendering_ = false;
     std::atomic<bool> cancel_{false};
+    std::atomic<bool> waited_{false};
     std::thread worker_;
 };
 
