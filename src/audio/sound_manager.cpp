@@ -4,6 +4,7 @@
 
 #include "audio/button_sound_event_handler.h"
 
+#include "core/application.h"
 #include "core/audio/mixer.h"
 #include "core/engine.h"
 #include "core/log.h"
@@ -57,6 +58,13 @@ void SoundManager::OnCreate() {
     }
     preload_.insert(preload_.end(), talkClips.begin(), talkClips.end());
     std::reverse(preload_.begin(), preload_.end());  // taken from the back: in the data's order
+    if (Application::isHeadless) {
+        // No picture waits: everything at once, so no frame of a headless run pays for a clip.
+        while (!preload_.empty()) {
+            preload_.back().Load();
+            preload_.pop_back();
+        }
+    }
     ButtonSoundEventHandler::Install();
     if (talkClips.empty()) Log::Warning("Sound Manager: no talk clips are set; the robot stays silent");
 }

@@ -64,7 +64,8 @@ public:
 
 private:
     // The clips not yet loaded in advance: one is loaded (synthesized) each frame from the second frame
-    // on, so the first picture never waits for them and a first play seldom has to.
+    // on, so the first picture never waits for them and a first play seldom has to. Headless runs, with
+    // no picture to wait for, load them all at creation.
     std::vector<AudioClipRef> preload_;
     int lateUpdates_ = 0;
     // Starts a voice on a clip; false when there is nothing to start.
