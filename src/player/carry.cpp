@@ -176,6 +176,9 @@ void Carry::DropBlockTo(Vec2i pos, Dir dir) {
         PlaySlot(sound.get(), &AudioData::failed);
         return;
     }
+    if (Movement* m = movement.get();
+        m && std::fabs(direction.y) < 0.1f && pos == Utils::SnapToGridInt(Vec3(m->groundedPos.x, m->groundedPos.y, 0)))
+        m->ownCellDropExit = -float(RoundHalfEven(direction.x));
     mb->DropTo(pos);
     carriedBlock = nullptr;
     PlaySlot(sound.get(), &AudioData::blockDrop);

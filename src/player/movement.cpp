@@ -191,8 +191,13 @@ Vec2 Movement::GetVelocity() {
     // Out of solid cells first, at a fixed speed and without the per-frame limit.
     const bool overlapL = SolidAt(pivotPos + Vec2(-width / 2, 0));
     const bool overlapR = SolidAt(pivotPos + Vec2(width / 2, 0));
+    if (!overlapL && !overlapR) ownCellDropExit = 0;
     if (overlapL && overlapR) {
         isOverlapping = true;
+        // A block put into the robot's own cell: out to the side the drop found room on. The robot may
+        // have been moved to the other half of its cell in the frame of the drop (landing against a
+        // wall), and going away from the centre would then hold it in the seam between wall and block.
+        if (ownCellDropExit != 0) return {ownCellDropExit * defaultWalkSpeed * dt, 0};
         const float s = Sign(Utils::SnapToGrid(pivotPos).x - pivotPos.x);
         return {-s * defaultWalkSpeed * dt, 0};
     }

@@ -49,6 +49,9 @@ public:
     bool nudgeToMiddle = false;       // written each frame by the input and by pathfinding
     bool isBeingNudged = false;
     bool isOverlapping = false;
+    // After a block is put into the robot's own cell: the side (-1 or +1) the drop found room on, which
+    // the robot steps out to while both its sides are inside solid cells; 0 otherwise.
+    float ownCellDropExit = 0;
     float pushSpeedHorizontal = 0;
     float pushSpeedUp = 0;
     float pushSpeedDown = 0;

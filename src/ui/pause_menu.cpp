@@ -12,6 +12,7 @@
 #include "core/ui/operations.h"
 #include "core/ui/rect_transform.h"
 #include "core/ui/ui_image.h"
+#include "ui/accessibility.h"
 #include "ui/pause_menu_page.h"
 
 namespace pel {
@@ -120,8 +121,8 @@ void PauseMenu::ChangePage(PauseMenuPage* page) {
 }
 
 void PauseMenu::AfterShrink(Tween shrink, void (PauseMenu::*then)()) {
-    // Without a panel there is nothing to animate: the step happens at once.
-    if (!panel()) {
+    // Without a panel, or with motion reduced, there is nothing to animate: the step happens at once.
+    if (!panel() || !shrink) {
         (this->*then)();
         return;
     }
@@ -151,6 +152,8 @@ Tween PauseMenu::TweenScaleDown() {
     GameObject* p = panel();
     if (!p) return {};
     CompleteTweens(p, true);
+    // With motion reduced the panel keeps its size: pages change and the menu closes at once.
+    if (Accessibility::ReducedMotion()) return {};
     const Ease e = ease.empty() ? kDefaultEase : EasingFromNameOr(ease, "PauseMenu.ease on '" + gameObject()->name() + "'");
     return TweenLocalScale(p, {0, 0, 0}, transitionTime).SetEase(e);
 }
@@ -160,6 +163,7 @@ void PauseMenu::TweenPunch() {
     if (!p) return;
     CompleteTweens(p, true);
     p->transform().SetLocalScale({1, 1, 1});
+    if (Accessibility::ReducedMotion()) return;
     PunchLocalScale(p, transitionScale, transitionTime, transitionVibrato, transitionElasticity);
 }
 

@@ -216,6 +216,32 @@ TEST(CarryTest, DroppingIntoTheOwnCellWithThePointerInChargeStepsOut) {
     }
 }
 
+// A robot that lands against a wall in the same frame as it puts a block into its own cell stands in the
+// half of the cell next to the wall. It steps out behind itself, where the drop found room, and is not
+// held between the wall and the block.
+TEST(CarryTest, DroppingIntoTheOwnCellNextToAWallStepsOutAwayFromTheWall) {
+    PlayWorld w({
+        "#...........#",  // y 6
+        "#...........#",  // y 4
+        "#...........#",  // y 2
+        "##RB........#",  // y 0: a wall cell at x -8, the robot at -6, a block at -4
+        "#############",  // y -2
+    });
+    Settle(w);
+    Use(w);
+    ASSERT_NE(w.carry->carriedBlock.get(), nullptr);
+    w.player->SetPosition({-6.5f, w.Feet().y, 0});
+    w.movement->Turn(-1, true);
+    w.Frames(3, kDt);
+    ASSERT_TRUE(w.carry->CanBlockBeDroppedTo({-6, 0}));
+    w.carry->canDrop = true;
+    w.carry->DropBlockTo({-6, 0}, Dir::Left);
+    ASSERT_EQ(w.carry->carriedBlock.get(), nullptr);
+    w.Run(1.0f, kDt);
+    EXPECT_EQ(w.StandingCell(), Vec2i(-4, 0)) << "robot at x " << w.Feet().x;
+    EXPECT_FALSE(w.movement->isOverlapping);
+}
+
 TEST(CarryTest, DroppingIntoTheOwnCellNeedsGroundBehindTheRobot) {
     PlayWorld w({
         "#...........#",  // y 4

@@ -7,6 +7,7 @@
 
 #include "core/ui/canvas.h"
 #include "progress/save_levels.h"
+#include "progress/settings.h"
 #include "ui/menu_world.h"
 #include "worldmap/level_node_info.h"
 #include "worldmap/world_map_selector.h"
@@ -57,6 +58,31 @@ TEST(PauseMenuTest, OpensOverALevelAndFreezesTheRobotUntilClosed) {
     w.Frames(40);
     EXPECT_GT(PlayerX(w), x + 1) << "the robot walks again once the menu is closed";
     w.devices().OnKey(Key::Right, false);
+}
+
+// With motion reduced the panel neither punches nor shrinks: it stays at full size, sub-pages open and
+// the menu closes without waiting for an animation.
+TEST(PauseMenuTest, WithMotionReducedThePanelKeepsItsSizeAndClosesAtOnce) {
+    MenuWorld w;
+    ASSERT_TRUE(w.BootIntoFirstLevel());
+    Settings::SetInt("ReducedMotion", 1);
+    const auto panelScale = [&] { return w.menu()->panel()->transform().localScale().x; };
+    w.Press(Key::Escape);
+    ASSERT_TRUE(PauseMenu::GetIsActive());
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FLOAT_EQ(panelScale(), 1) << "frame " << i << " after opening";
+        w.Frame();
+    }
+    w.MoveSelection(3);
+    ASSERT_EQ(w.selected(), "Options");
+    w.Submit();
+    EXPECT_EQ(w.currentPage(), "Options");
+    EXPECT_FLOAT_EQ(panelScale(), 1);
+    w.Press(Key::Escape);
+    EXPECT_EQ(w.currentPage(), "Main In Level");
+    w.Press(Key::Escape);
+    EXPECT_FALSE(PauseMenu::GetIsActive()) << "closed without a shrink to wait for";
+    EXPECT_FLOAT_EQ(panelScale(), 1);
 }
 
 TEST(PauseMenuTest, SubPagesStepBackToTheMainPageBeforeClosing) {
