@@ -6,7 +6,9 @@
 #include "blocks/activate_behavior_on_enter.h"
 #include "blocks/event_binding.h"
 #include "core/registry.h"
+#include "core/engine.h"
 #include "environment/move_and_animate.h"
+#include "environment/swell.h"
 #include "player/teleport.h"
 
 namespace pel {
@@ -43,9 +45,13 @@ void SwellTeleporterBehaviour::OnBeginActivate() {
         const Vec3 p = position();
         t->TeleportTo(Vec2(p.x, p.y) + target, false, false);
     }
-    // The water belongs to another part of the game; it is reached by its registered operation, and a
-    // missing one is reported by the binding.
-    if (swell) InvokeBindings({EventBinding{swell, "Swell.Play"}}, gameObject());
+    // The water lives in the level-common scene, which a level cannot point into: without a water set
+    // here, the one loaded beside the level swells. It is reached by its registered operation, so a
+    // water object without a swell is reported by the binding.
+    GameObject* water = swell.get();
+    if (!water)
+        if (pel::Swell* s = Engine::Get().FindObjectOfType<pel::Swell>()) water = s->gameObject();
+    if (water) InvokeBindings({EventBinding{water, "Swell.Play"}}, gameObject());
     if (MoveAndAnimate* m = spriteMover.get()) m->Play();
     if (SoundManager* s = sound.get()) s->Talk();
 }

@@ -18,8 +18,8 @@ public:
     Ref<ActivateBehaviorOnEnter> onEnter;      // the trigger on the same object, taken at creation
 
     // ---- set on the scene object ----
-    // The water whose swell plays on use: an object with the "Swell.Play" operation (the water surface of
-    // the level-common scene).
+    // The water whose swell plays on use: an object with the "Swell.Play" operation. None: the water of
+    // the level-common scene (the first Swell loaded).
     Ref<GameObject> swell;
     Ref<MoveAndAnimate> spriteMover;           // slides across the water on use
     Vec2 target;                               // where the robot goes, relative to the teleporter
