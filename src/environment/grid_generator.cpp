@@ -1,5 +1,6 @@
 #include "environment/grid_generator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -62,16 +63,19 @@ void GridGenerator::OnLateUpdate() {
     Camera* c = cam.get();
     GameObject* main = camMain.get();
     const float mainY = main ? main->position().y : 0.f;
-    if (c && (c->orthographicSize != camSize || c->aspect() != camAspect || c->position().y != camY ||
-              mainY != camMainY || isSwellPlaying)) {
-        camSize = c->orthographicSize;
+    // The size of the whole view the reflection's target holds: a camera that draws only the lowest strip
+    // of its target (Reflection) has a size that much smaller.
+    const float viewSize = c ? c->orthographicSize / std::max(c->viewport.height, 1e-3f) : 0.f;
+    if (c && (viewSize != camSize || c->aspect() != camAspect || c->position().y != camY || mainY != camMainY ||
+              isSwellPlaying)) {
+        camSize = viewSize;
         camAspect = c->aspect();
         camY = c->position().y;
         BuildMesh();
         camMainY = mainY;
         // The reflection camera's lower view edge goes onto the water line.
         const Vec3 p = c->position();
-        c->gameObject()->SetPosition({p.x, reflectionHeight + camSize + mainY, p.z});
+        c->gameObject()->SetPosition({p.x, reflectionHeight + c->orthographicSize + mainY, p.z});
     }
     if (!vertices.empty()) AnimateWaves(float(Time::time()));
     const Vec3 p = position();

@@ -1,5 +1,7 @@
 #include "environment/reflection.h"
 
+#include <algorithm>
+
 #include "core/registry.h"
 #include "core/render/material.h"
 #include "core/scene2d/camera.h"
@@ -44,8 +46,14 @@ void Reflection::DefaultVisuals() {
 void Reflection::Sync() {
     Camera* main = camMain.get();
     if (!main) return;
-    if (Camera* c = cam.get()) c->orthographicSize = main->orthographicSize;
     h = grid ? grid->reflectionMeshThickness : 0.f;
+    if (Camera* c = cam.get()) {
+        // The same view as the main camera's, of which only the lowest strip, as deep as the water, is
+        // ever shown: the reflection camera draws just that strip, into the bottom of its target.
+        const float share = std::clamp(main->orthographicSize > 0 ? h / (2 * main->orthographicSize) : 1.f, 0.01f, 1.f);
+        c->viewport = {0, 0, 1, share};
+        c->orthographicSize = main->orthographicSize * share;
+    }
     w = 2 * main->orthographicSize * main->aspect();
     transform().SetLocalScale({w, -h, 1});
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Keeps the reflection camera's view in step with the main camera (same size and shape) and stretches the
+// Keeps the reflection camera's view in step with the main camera (same size and shape, of which it draws
+// only the lowest strip, as deep as the water: the rest is never shown) and stretches the
 // water's unit grid across the whole view, flipped upside down so that the strip above the water line
 // shows mirrored below it. The water option simplifies the water material: no reflection, plain water.
 #include "core/object.h"

@@ -130,7 +130,9 @@ TEST_F(WaterTest, AZoomRebuildsTheWaterInTheSameFrameAndTheReflectionCameraFollo
     main->orthographicSize = 13.5f;
     fx.Step();
     EXPECT_GT(grid->buildCount(), builds);
-    EXPECT_EQ(reflection->orthographicSize, 13.5f);
+    // The reflection's target holds the main camera's view; the camera draws its lowest strip.
+    EXPECT_NEAR(reflection->orthographicSize / reflection->viewport.height, 13.5f, 1e-3f);
+    EXPECT_NEAR(2 * reflection->orthographicSize, 5.f, 1e-3f) << "the strip is as deep as the water";
     EXPECT_NEAR(reflection->position().y - reflection->orthographicSize, -6.f, 1e-4f);
     EXPECT_NEAR(renderer->mesh().uv().back().y, 5 / 13.5f * 0.5f, 1e-5f);
     EXPECT_NEAR(renderer->gameObject()->transform().lossyScale().x, 2 * 13.5f * main->aspect(), 1e-3f);

@@ -15,6 +15,7 @@ PEL_REGISTER_COMPONENT(Camera) {
     type.Field("viewport", &Camera::viewport);
     type.Field("clearColor", &Camera::clearColor);
     type.Field("renderTarget", &Camera::renderTarget);
+    type.Field("cullingMask", &Camera::cullingMask);
 }
 
 PEL_REGISTER_COMPONENT(PixelPerfectCamera) {

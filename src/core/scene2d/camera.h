@@ -15,6 +15,7 @@ public:
     Rect viewport{0, 0, 1, 1};        // normalised screen rectangle
     bool clearColor = true;
     std::string renderTarget;         // empty: the screen; otherwise a named render texture
+    int cullingMask = -1;             // the render layers it draws, bit n for layer n; -1: all
 
     static Camera* main();
 

@@ -14,6 +14,7 @@ void ToOrthoCamera(const Camera& camera, OrthoCamera& out) {
     out.background = camera.backgroundColor;
     out.depth = camera.depth;
     out.clearFlags = camera.clearColor ? CameraClear::SolidColor : CameraClear::Nothing;
+    out.cullingMask = uint32_t(camera.cullingMask);
     out.enabled = camera.isActiveAndEnabled();
     out.ResetAspect();
 }

@@ -12,6 +12,7 @@ PEL_REGISTER_COMPONENT(MeshRenderer) {
     type.Field("material", &MeshRenderer::material);
     type.Field("color", &MeshRenderer::color);
     type.Field("sortingOrder", &MeshRenderer::sortingOrder);
+    type.Field("renderLayer", &MeshRenderer::renderLayer);
     type.Field("renderTexture", &MeshRenderer::renderTexture);
     type.Field("texture", &MeshRenderer::texture);
     type.Field("vertices", &MeshRenderer::vertices);

@@ -35,6 +35,7 @@ public:
     std::string material = "Sprite";
     Color color{1, 1, 1, 1};  // multiplies the material's "_Color"
     int sortingOrder = 0;
+    int renderLayer = 0;  // 0..31: a camera draws it when its cullingMask has this bit
     std::string renderTexture;  // a camera's render target shown as "_MainTex"; empty: none
     std::string texture;        // a sprite shown repeating as "_MainTex"; empty: none
     std::vector<Vec3> vertices;

@@ -384,7 +384,9 @@ void SceneDraw::State::SubmitWorld(Renderer& r) {
                 Material& material = m.renderer->materialInstance();
                 if (!m.renderer->renderTexture.empty()) material.SetMainTexture(Target(m.renderer->renderTexture)->texture());
                 Texture* texture = m.renderer->texture.empty() ? nullptr : RepeatingTexture(m.renderer->texture, m.renderer->gameObject());
-                r.Submit(MeshDraw{&m.renderer->mesh(), m.transform, m.renderer->color, &material, texture, WorldOrder(m.order)});
+                DrawOrder order = WorldOrder(m.order);
+                order.renderLayer = m.renderer->renderLayer;
+                r.Submit(MeshDraw{&m.renderer->mesh(), m.transform, m.renderer->color, &material, texture, order});
                 ++stats.meshes;
                 break;
             }

@@ -9,7 +9,8 @@
 //   frame) that a MeshRenderer can show through its `renderTexture`. A PixelPerfectCamera on the same
 //   object picks the whole-number zoom and snaps positions to the art-pixel grid. With no camera that
 //   draws to the screen, a default view (centred on the origin, 9 units to the top edge) is used and
-//   reported once.
+//   reported once. A camera's `cullingMask` picks the render layers it draws: a MeshRenderer's
+//   `renderLayer` (everything else is on layer 0), so a reflection camera can leave out the water itself.
 // - Draw order: `sortingOrder`, then z of the object's world position (smaller z is nearer, drawn later).
 // - Sprites are named "sheet/frame". Every "*.sheet" of the content is loaded (folders starting with
 //   '_' are skipped). A missing name is reported once and drawn as a magenta placeholder.
