@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/registry.h"
+#include "core/scene.h"
 #include "environment/tile_pattern_generator.h"
 
 namespace pel {
@@ -59,6 +60,16 @@ void SimplifyVisuals::Apply() {
             patternGenerator->GenerateSimple();
     }
     SetAllActive(waterObjects, isWaterEnabled);
+    // Every part of the water carries the tag, so a part added to the scene needs no list entry. The
+    // search sees switched-off parts too: the option itself switches them off.
+    if (taggedWater.empty()) {
+        Engine& e = Engine::Get();
+        for (int i = 0; i < e.sceneCount(); ++i)
+            for (auto& o : e.GetSceneAt(i)->objects())
+                if (!o->IsDestroyed() && o->CompareTag("Water")) taggedWater.emplace_back(o.get());
+    }
+    std::erase_if(taggedWater, [](const Ref<GameObject>& o) { return !o; });
+    SetAllActive(taggedWater, isWaterEnabled);
 }
 
 }  // namespace pel

@@ -36,12 +36,13 @@ public:
     // ---- set on the scene object ----
     std::vector<Ref<GameObject>> backgroundObjects;
     std::vector<Ref<GameObject>> weatherObjects;
-    std::vector<Ref<GameObject>> waterObjects;
+    std::vector<Ref<GameObject>> waterObjects;  // besides every object tagged "Water"
     std::vector<Ref<GameObject>> transitionFXObjects;
 
     // ---- looked up ----
     Ref<GameObject> scaffoldingObject;  // the level's layer tagged "GridScaffolding"
     Ref<TilePatternGenerator> patternGenerator;  // on the level's layer tagged "GridSolid"
+    std::vector<Ref<GameObject>> taggedWater;    // the parts of the water, found once by their tag
 
     // Switches every group to the current options.
     void Apply();

@@ -158,6 +158,8 @@ TEST_F(WeatherTest, MissingSharedObjectsAreReportedOnceAndALateEnvironmentIsStil
 
 TEST_F(WeatherTest, EachVisualOptionSwitchesOnlyItsOwnGroupAtOnceAndBack) {
     GameObject* water = fx.Object("Water");
+    GameObject* foam = fx.Object("Water Foam");  // in no list: found by its tag
+    foam->SetTag("Water");
     GameObject* splash = fx.Object("Level Splash");
     GameObject* scaffolding = fx.Object("Scaffolding");
     scaffolding->SetTag("GridScaffolding");
@@ -188,6 +190,7 @@ TEST_F(WeatherTest, EachVisualOptionSwitchesOnlyItsOwnGroupAtOnceAndBack) {
         fx.Step();
         for (const Case& other : cases)
             EXPECT_EQ(other.group->activeSelf(), &other != &c) << c.option << " off: " << other.option;
+        EXPECT_EQ(foam->activeSelf(), c.flag != &SimplifyVisuals::isWaterEnabled) << c.option << " off: tagged water";
         *c.flag = true;
         SimplifyVisuals::settingsChanged = true;
         fx.Step();
