@@ -197,7 +197,7 @@ TEST_F(ShippedWorldMap, EverySpriteAndAnimationItNamesExists) {
 // paths branch off it.
 const char* const kRoad[] = {"01-walk",  "02-climb", "03-lift",  "12-floating-stair", "14-three-steps",
                              "04-beams", "05-panels", "06-gates", "07-locks",          "08-pistons",
-                             "09-teleporters", "10-duplicator"};
+                             "09-teleporters", "10-duplicator", "26-clone-stair", "27-clone-door", "40-observatory"};
 
 TEST_F(ShippedWorldMap, EachWinOnTheRoadOpensTheNextLevel) {
     for (auto& n : info->GetLevelNodes())
@@ -233,7 +233,8 @@ TEST_F(ShippedWorldMap, EachLockOpensTheRoadOnceEnoughAtomsAreCollected) {
     };
     const Case cases[] = {{"Meadow Gate", 3, "14-three-steps", "04-beams"},
                           {"Quarry Gate", 9, "07-locks", "08-pistons"},
-                          {"Harbour Gate", 11, "09-teleporters", "10-duplicator"}};
+                          {"Harbour Gate", 11, "09-teleporters", "10-duplicator"},
+                          {"Star Gate", 14, "27-clone-door", "40-observatory"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lock);
         info->ResetNodeStates();

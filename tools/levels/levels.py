@@ -115,6 +115,61 @@ pillar behind the start, one more use of the crate before it sets out.
 """, {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True)})
 
 
+level("31-headroom", """
+Headroom: a crate hangs in the air over the foot of the wall, just where a step is needed, and nobody
+climbs with a block over their head. Lift it from under it, step back, and put it down where it hung,
+one cell lower. The Atom's pillar has its own hanging crate.
+""", """
+#...................#
+#...................#
+#...................#
+#...................#
+#..A..............E.#
+#..#c.........c######
+#..#P..@......P######
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right")},
+    hints=[("A block over your head stops a climb", "Z undoes a move, R restarts", "Undo", "undoes a move", 8, 6)])
+
+
+level("32-wrong-foot", """
+Wrong Foot: a crate already stands at the foot of a wall three cells high, and it looks like the first
+step; it is one step too low. The stair needs the other crate floating one cell up at the wall, put down
+from on top of a crate one cell further out: move the first crate back a cell, then stand on it. The
+Atom is on a pillar at the start, where the second crate makes a step before it goes to the wall.
+""", """
+#...................#
+#...................#
+#...................#
+#.................E.#
+#A.............######
+##............P######
+##P@..a......Pb######
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "a": B("crate", "Crate A", "Right", panel=True),
+      "b": B("crate", "Crate B", "Right", panel=True)})
+
+
+level("38-sky-bridge", """
+Sky Bridge: a deep valley two cells wide, and the far side stands one cell higher. A crate put down over
+the near half of the valley is a hump; from on top of it the next crate goes down one cell higher over
+the far half, and the two make a stair through the air to the far cliff. The nearer crate is in the way
+of the first one: take the far one first. The Atom is on a pillar at the start.
+""", """
+#...................#
+#...................#
+#...................#
+#A...............E..#
+##.......P###########
+##P@.c.cP.###########
+########..###########
+########..###########
+#####################
+""", {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True)})
+
+
 # ---------------------------------------------------------------- the quarry: beams, colours, gates, locks
 
 level("15-elevator", """
@@ -175,6 +230,101 @@ cell has no panel: the door stays shut while the crate stands there.
       "a": [B("panel", "Red Panel A", byBlocks=True), B("crate", "Crate", "Right")],
       "b": B("panel", "Red Panel B", byBlocks=True)},
     hints=[("Two red panels pressed cancel out", "Z undoes a move, R restarts", "Undo", "undoes a move", 5, 6)])
+
+
+level("29-high-beam", """
+High Beam: a beam crosses the room high up, over the wall with the red door in it, and a red receptor lies
+on the floor. The door opens when the receptor is lit, and it can be carried into the beam: climb the
+bump, put the crate down before you, stand on it and put the receptor down over your head, in the beam.
+The Atom waits on a pillar: the crate makes a step there first.
+""", """
+#...................#
+#...................#
+#...................#
+#b........P.........#
+#A..........#.......#
+##........P.#.......#
+##P@..r.c#..G....E..#
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "b": B("beam", "Emitter", "Right"),
+      "r": B("receptor", "Receptor", "Left", panel=True), "c": B("crate", "Crate", "Right", panel=True),
+      "G": B("gate", "Door")})
+
+
+level("30-gate-step", """
+Gate Step: the exit is behind a red door on a wall two cells high, and the only block in the room is a red
+gate, lying open, so it is no step at all. Every red flip turns both over. The foot of the wall is a red
+panel that a block presses: put the open gate down on it, and the flip it makes shuts the gate, which is
+now a step, and opens the door. The Atom is on a pillar with a red panel at its foot as well.
+""", """
+#...............#...#
+#...............#...#
+#...............#...#
+#...............#...#
+#A..............G.E.#
+##............#######
+##r@...g.....q#######
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "G": B("gate", "Door"), "g": B("gate", "Gate Block", open=True, panel=True),
+      "r": B("panel", "Red Panel Pillar", byBlocks=True), "q": B("panel", "Red Panel Wall", byBlocks=True)})
+
+
+level("33-long-reach", """
+Long Reach: the red door opens while a block presses the red panel, but the panel hangs high up against
+the wall, out of reach. A beam runs along that height and ends on the panel: put the crate into the beam
+from the top of the bump, and the beam carries it along until it rests on the panel. The Atom is on a
+pillar behind the start, where the crate makes a step first.
+""", """
+#.............#.....#
+#.............#.....#
+#.............#.....#
+#.............#.....#
+#A.b.PPPPPPPPq#.....#
+##............#.....#
+##P@.#c.......G...E.#
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "b": B("beam", "Emitter", "Right"), "c": B("crate", "Crate", "Right", panel=True),
+      "q": B("panel", "Red Panel", byBlocks=True), "G": B("gate", "Door")})
+
+level("35-lift-the-load", """
+Lift the Load: the door to the exit opens while a block presses the red panel, and the panel is on top of
+a cliff five cells high. The beam pointing up carries the robot, and whatever it carries, to the top: put
+the crate on the panel up there, walk back into the beam and off its far side, and down to the door. There
+is no Atom here.
+""", """
+#####################
+#..#.......q........#
+#..#.....####.......#
+#..#.....####.......#
+#..#.....####.......#
+#..#.....####.......#
+#E.G.@c.b####.......#
+#####################
+#####################
+""", {"E": EXIT, "b": B("beam", "Elevator", "Up"), "c": B("crate", "Crate", "Right", panel=True),
+      "q": B("panel", "Red Panel", byBlocks=True), "G": B("gate", "Door")})
+
+
+level("36-double-cut", """
+Double Cut: two rooms, two beams, two doors. In each room a beam lights a receptor that holds its door
+shut, red in the first room and blue in the second. Both crates start in the first room: one cuts the
+first beam, and the other has to go through the red door to cut the blue beam. There is no Atom here.
+""", """
+#........#......#...#
+#........#......#...#
+#........#......#...#
+#........#......#...#
+#b..PPPR.#b.PPQ.#...#
+#........#......#...#
+#.c@#.c..G..#...H.E.#
+#####################
+#####################
+""", {"E": EXIT, "b": B("beam", "Emitter", "Right"), "c": B("crate", "Crate", "Right", panel=True),
+      "R": B("receptor", "Red Receptor", "Left"), "Q": B("breceptor", "Blue Receptor", "Left"),
+      "G": B("gate", "Red Door", open=True), "H": B("bgate", "Blue Door", open=True)})
 
 
 # ---------------------------------------------------------------- the harbour: pistons and teleporters
@@ -242,6 +392,67 @@ into the room. Then walk into its partner. There is no Atom here.
       "u": B("tele", "Teleporter Away", target="Teleporter Home", panel=True)})
 
 
+level("28-two-trips", """
+Two Trips: the exit is on a shelf three cells high inside a sealed room, and the stair up to it needs two
+crates. A teleporter carries one crate at a time, and it works both ways: carry the first crate in and
+put it at the foot, walk back into the teleporter for the second, and put that one down from on top of
+the first. The Atom is on a pillar at the start, one step more for a crate before the trips.
+""", """
+#..........#........#
+#..........#........#
+#..........#........#
+#..........#.E......#
+#A.........####.....#
+##.........####P....#
+##P@c.c.t..####.P..T#
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True),
+      "t": B("tele", "Teleporter Out", target="Teleporter In"),
+      "T": B("tele", "Teleporter In", target="Teleporter Out")})
+
+
+level("34-inside-job", """
+Inside Job: the red door to the exit opens while a block presses the red panel, and the panel is in a
+sealed room. Carry the crate through the teleporter into the room, put it on the panel, and come back
+out the same way: the door is open. The Atom is on a pillar by the start, where the crate makes a step
+first.
+""", """
+#....#.........#....#
+#....#.........#....#
+#....#.........#....#
+#....#.........#....#
+#....#A........#....#
+#....##........#....#
+#T.q.##P@c..t..G..E.#
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True),
+      "t": B("tele", "Teleporter Out", target="Teleporter In"),
+      "T": B("tele", "Teleporter In", target="Teleporter Out"),
+      "q": B("panel", "Red Panel", byBlocks=True), "G": B("gate", "Door")})
+
+
+level("39-piston-pair", """
+Piston Pair: one red panel fires two pistons. One shoves a crate over the pit, where it stays as a bridge;
+the other shoves a crate out of the wall's face, where it leaves a notch to climb and hangs over the foot
+of the wall. Stand on the panel once, step off, cross, and lift the hanging crate from under it before
+climbing. The Atom is on a pillar at the start: carry the hanging crate back over the bridge for it.
+""", """
+#...................#
+#...................#
+#...................#
+#A................E.#
+##.............Pbp###
+##P@r.....PaQ...#####
+##########.##########
+##########.##########
+#####################
+""", {"A": ATOM, "E": EXIT, "r": B("panel", "Red Panel"), "a": B("crate", "Bridge Crate", "Right", panel=True),
+      "Q": B("piston", "Piston Low", "Left"), "b": B("crate", "Wall Crate", "Right", panel=True),
+      "p": B("piston", "Piston High", "Left")})
+
+
 # ---------------------------------------------------------------- the observatory: duplicator, fireworks
 
 level("21-twin-beams", """
@@ -283,6 +494,104 @@ crate). The Atom is on a pillar at the start: the crate makes the step there fir
 #####################
 """, {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True),
       "f": B("firework", "Firework", "Right", panel=True)})
+
+
+level("25-door-and-stair", """
+Door and Stair: the exit is behind a red door on top of a cliff three cells high. A crate on a red panel
+holds the door open; the stair up the cliff needs two crates, and its foot is a red panel too. Lifting
+the crate off the first panel shuts the door, and a crate on the second opens it again, so the crate
+that held the door becomes the foot of the stair and the other one the step above it. The Atom sits on
+a pillar on the left, reached with a crate before the stair is built.
+""", """
+#...............#...#
+#...............#...#
+#...............G.E.#
+#A............#######
+###..........P#######
+###P@.a..c..b.#######
+#####################
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "G": B("gate", "Door"),
+      "a": [B("panel", "Red Panel A", byBlocks=True), B("crate", "Crate A", "Right")],
+      "b": B("panel", "Red Panel B", byBlocks=True), "c": B("crate", "Crate B", "Right", panel=True)})
+
+level("26-clone-stair", """
+Clone Stair: a cliff three cells high with a blank floating one cell up before it, and a single crate.
+The duplicator pad is the foot of the stair: the crate put on it turns the blank into a crate, and the
+two make the stair. The Atom is on a pillar at the start, where the crate makes a step before it goes on
+to the pad.
+""", """
+#...................#
+#...................#
+#...................#
+#A................E.#
+###............b#####
+###P@.c.......d.#####
+#####################
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "b": B("blank", "Blank", "Right"), "d": B("pad", "Duplicator", blanks=["Blank"]),
+      "c": B("crate", "Crate", "Right", panel=True)})
+
+level("27-clone-door", """
+Clone Door: the exit is in a room without a door, and the two teleporters outside lead only to each
+other. A blank stands outside and another inside the room: put a teleporter on the duplicator pad and the
+two blanks become a pair of their own, one each side of the wall. The Atom waits on a pillar beside the
+second teleporter: walk into the first one before it goes on the pad.
+""", """
+#...........#.......#
+#...........#.......#
+#...........#.......#
+#...........#.......#
+#At.........#.......#
+###.........#.......#
+###.@T.s.d..#..E...k#
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "T": B("tele", "Teleporter A", target="Teleporter B", panel=True),
+      "t": B("tele", "Teleporter B", target="Teleporter A"),
+      "s": B("blank", "Blank Out", "Right"), "k": B("blank", "Blank In", "Right"),
+      "d": B("pad", "Duplicator", blanks=["Blank Out", "Blank In"])})
+
+
+level("40-observatory", """
+Observatory, the last level: three ideas in one order. A crate put into the beam from the bump puts out
+the receptor, and the red door in the wall opens; the second crate goes through the door and makes the
+step up to the emitter that points up, whose beam carries the robot to the top of the tower and the
+exit. The Atom rests on a ledge beside the beam near the top: step out of the beam sideways to take it.
+""", """
+#####################
+#.........#.......E.#
+#.........#.A.#######
+#.........#.#.#######
+#b...PPPPR#...#######
+#.........#..u#######
+#.@c.#.c..G.P########
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "b": B("beam", "Emitter", "Right"), "R": B("receptor", "Receptor", "Left"),
+      "G": B("gate", "Door", open=True, comment="Open at the start: the lit receptor shuts it."),
+      "c": B("crate", "Crate", "Right", panel=True), "u": B("beam", "Elevator", "Up")}, end_level=True)
+
+
+level("37-clone-elevator", """
+Clone Elevator: a cliff five cells high, a blank at its foot, and the duplicator pad hanging in the air
+over the floor. The emitter lies on the floor facing the wall. Look up under the pad to put the emitter
+on it facing up: the blank becomes an emitter facing up too, and its beam carries the robot up the cliff.
+There is no Atom here.
+""", """
+#####################
+#.................E.#
+#.............#######
+#.............#######
+#.............#######
+#.....d.......#######
+#.e@.........s#######
+#####################
+#####################
+""", {"E": EXIT, "e": B("beam", "Emitter", "Left", panel=True), "s": B("blank", "Blank", "Right"),
+      "d": B("pad", "Duplicator", blanks=["Blank"])})
 
 
 def main():
