@@ -7,12 +7,14 @@
 #include "core/registry.h"
 #include "grid/map.h"
 #include "levels/level_events.h"
+#include "levels/level_start_position.h"
 #include "progress/save_levels.h"
 #include "worldmap/level_node_info.h"
 
 namespace pel {
 
 bool LevelManager::isLevelChanging = false;
+bool LevelManager::isEndLevelWon = false;
 
 namespace {
 Json OptionalText(const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); }
@@ -80,6 +82,9 @@ void LevelManager::ReturnToWorldMap(bool levelComplete, bool collectibleCollecte
     }
     isCurrentLevelComplete = levelComplete;
     isCurrentCollictibleCollected = collectibleCollected;
+    if (levelComplete)
+        if (auto* start = Engine::Get().FindObjectOfType<LevelStartPosition>(); start && start->isEndLevel)
+            isEndLevelWon = true;
     StartSequence(ChangeToWorldMap());
 }
 

@@ -27,6 +27,9 @@ public:
     int hintsUsed = 0;
     // True from the first step of a restart to its last; survives the level manager.
     static bool isLevelChanging;
+    // Raised when the level marked as the end of the game is won, for the world map to roll the credits
+    // once it is back; survives the level manager.
+    static bool isEndLevelWon;
     float levelChangeDelay = 0;
     // The level-event targets, in broadcast order.
     std::vector<Ref<GameObject>> levelEventTargets;

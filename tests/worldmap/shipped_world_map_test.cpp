@@ -19,6 +19,9 @@
 #include "grid/utils.h"
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
+#include "levels/level_start_position.h"
+#include "ui/pause_menu.h"
+#include "ui/pause_menu_page.h"
 #include "progress/save_levels.h"
 #include "support/test_world.h"
 #include "worldmap/level_thumbnail_aligner.h"
@@ -347,6 +350,38 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
     EXPECT_EQ(lm->GetLevelName(), std::optional<std::string>("First Steps"));
     for (auto& m : Log::History()) EXPECT_NE(m.type, LogType::Error) << m.text;
     ResetStatics();
+}
+
+// Winning the level marked as the end of the game brings the world map back with the credits rolling in
+// the pause menu; winning any other level leaves the menu shut.
+TEST(ShippedGame, WinningTheEndLevelRollsTheCreditsOnTheMap) {
+    for (bool endLevel : {false, true}) {
+        SCOPED_TRACE(endLevel ? "the end level" : "another level");
+        ResetStatics();
+        LevelManager::isEndLevelWon = false;
+        InputSystem input;
+        test::TestWorld world(true);
+        Engine& e = world.engine();
+        auto loaded = [&](const char* path) { return e.GetSceneByPath(path) != nullptr; };
+        ASSERT_NE(e.LoadSceneNow("scenes/boot"), nullptr);
+        ASSERT_TRUE(world.StepUntil([&] { return loaded("levels/01-walk"); }, 30));
+        world.Step(3);
+        auto* start = e.FindObjectOfType<LevelStartPosition>();
+        ASSERT_NE(start, nullptr);
+        start->isEndLevel = endLevel;
+        e.FindWithTag("LevelManager")->GetComponent<LevelManager>()->ReturnToWorldMap(true, false);
+        ASSERT_TRUE(world.StepUntil([&] { return !loaded("scenes/level-common"); }, 300));
+        ASSERT_TRUE(world.StepUntil([] { return !LevelNode::isTransitionPlaying; }, 400));
+        world.Step(30);
+        EXPECT_EQ(PauseMenu::GetIsActive(), endLevel);
+        GameObject* credits = nullptr;
+        for (auto* p : PauseMenu::instance->gameObject()->GetComponentsInChildren<PauseMenuPage>(true))
+            if (p->gameObject()->name() == "Credits") credits = p->gameObject();
+        ASSERT_NE(credits, nullptr);
+        EXPECT_EQ(credits->activeInHierarchy(), endLevel);
+        EXPECT_FALSE(LevelManager::isEndLevelWon) << "the credits roll once";
+        ResetStatics();
+    }
 }
 
 // Back from a level won with its Atom: the caption tells the new state of the level under the selector,

@@ -43,7 +43,7 @@ NODES = [
     ("Pistons", "08-pistons", 22, 0, "Harbour", True),
     ("Piston Step", "19-piston-step", 22, 2, "Harbour", True),
     ("Inside Job", "34-inside-job", 22, 4, "Harbour", True),
-    ("Piston Pair", "39-piston-pair", 22, -2, "Harbour", True),
+    ("Piston Pair", "39-piston-pair", 24, -4, "Harbour", True),
     ("Teleporters", "09-teleporters", 24, 0, "Harbour", True),
     ("Sealed Room", "18-sealed-room", 24, 2, "Harbour", True),
     ("Two Trips", "28-two-trips", 26, 2, "Harbour", True),
