@@ -72,6 +72,15 @@ LINKS = [("Pistons", "Fireworks")]
 
 START = "First Steps"
 
+# Each area's ground colour (multiplied into the ground tiles), its name and its landmark: sprites stacked
+# upwards from a free cell beside the area's nodes, with the name above them.
+AREAS = {
+    "Meadow": ("#ffffff", "The Meadow", (0, 2), ["blocks/basic", "blocks/basic", "blocks/basic"]),
+    "Quarry": ("#f0c090", "The Quarry", (18, 6), ["blocks/beam/up", "blocks/beam/segment/0"]),
+    "Harbour": ("#a8bcd8", "The Harbour", (20, -8), ["blocks/teleporter/off", "blocks/piston/right"]),
+    "Observatory": ("#b0a0e0", "The Observatory", (38, 0), ["blocks/firework/block", "blocks/exit/0"]),
+}
+
 
 def q(name):
     return '"%s"' % name if not re.fullmatch(r"[A-Za-z0-9_]+", name) else name
@@ -109,6 +118,48 @@ def nodes_text():
     return "\n".join(out)
 
 
+def terrain_text():
+    """The ground under the nodes (a 2 x 2 patch of ground tiles around every node, joined where they
+    meet), the road between neighbouring nodes, and each area's name and landmark."""
+    cells = {}  # tile centre (x2, y2 in half units) -> area
+    nodes = [(n[2], n[3], n[4]) for n in NODES]
+    area_at = {(x, y): a for x, y, a in nodes}
+    for name, req, x, y, levels in LOCKS:
+        area_at[(x, y)] = next(n[4] for n in NODES if n[0] == levels[-1])
+    for (x, y), a in area_at.items():
+        for dx in (-1, 1):
+            for dy in (-1, 1):
+                cells[(2 * x + dx, 2 * y + dy)] = a
+    out = ["object \"Map Ground\"", "  at (0, 0, 0.5)"]
+    for (cx, cy), a in sorted(cells.items()):
+        code = "".join("1" if (cx + dx, cy + dy) in cells else "0" for dx, dy in ((0, 2), (2, 0), (0, -2), (-2, 0)))
+        out += ["  object Ground", "    at (%g, %g, 0)" % (cx / 2, cy / 2), "    component SpriteRenderer",
+                "      sprite = sprite:tiles/ground/%s" % code, "      color = %s" % AREAS[a][0],
+                "      sortingOrder = -3"]
+    # The road: a tile on every node and one on every step between two neighbours.
+    road = {}
+    for (x, y) in area_at:
+        for dx, dy, bit in ((2, 0, 1), (0, 2, 0), (-2, 0, 3), (0, -2, 2)):
+            if (x + dx, y + dy) in area_at:
+                road.setdefault((2 * x, 2 * y), [0, 0, 0, 0])[bit] = 1
+                mid = road.setdefault((2 * x + dx, 2 * y + dy), [0, 0, 0, 0])
+                mid[bit] = 1
+                mid[(bit + 2) % 4] = 1
+    out += ["", "object \"Map Road\"", "  at (0, 0, 0.4)"]
+    for (cx, cy), bits in sorted(road.items()):
+        out += ["  object Road", "    at (%g, %g, 0)" % (cx / 2, cy / 2), "    component SpriteRenderer",
+                "      sprite = sprite:worldmap/path/%s" % "".join(map(str, bits)), "      sortingOrder = -2"]
+    out += ["", "object \"Map Landmarks\"", "  at (0, 0, 0.3)"]
+    for a, (color, title, (lx, ly), sprites) in AREAS.items():
+        out += ["  object %s" % q(title), "    at (%d, %g, 0)" % (lx, ly + 2 * len(sprites) - 0.6), "    component TextLabel",
+                '      text = "%s"' % title, "      color = #f7dc7b", "      alignment = Center",
+                "      pixelSize = 0.125", "      sortingOrder = 2"]
+        for i, sp in enumerate(sprites):
+            out += ["    object Landmark", "      at (0, %g, 0)" % (-2 * (len(sprites) - i) + 0.6),
+                    "      component SpriteRenderer", "        sprite = sprite:%s" % sp, "        sortingOrder = -1"]
+    return "\n".join(out) + "\n"
+
+
 def main():
     path = os.path.join(ROOT, "assets", "scenes", "world-map.scene")
     text = open(path).read()
@@ -116,6 +167,11 @@ def main():
     end = text.index("# Starts on the first level")
     text = text[:begin] + nodes_text() + "\n" + text[end:]
     text = re.sub(r"initiallyAccessible = \[[^\]]*\]", "initiallyAccessible = [@%s]" % q(START), text)
+    begin_mark = "# ---- the ground, the road and the landmarks (written by tools/levels/world_map.py) ----\n"
+    end_mark = "# ---- end of the ground ----\n"
+    if begin_mark in text:
+        text = text[:text.index(begin_mark)] + text[text.index(end_mark) + len(end_mark):]
+    text = text.rstrip("\n") + "\n\n" + begin_mark + terrain_text() + end_mark
     open(path, "w").write(text)
 
     pj = os.path.join(ROOT, "assets", "project.json")
