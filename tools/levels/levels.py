@@ -595,12 +595,14 @@ There is no Atom here.
 
 
 def main():
+    from world_map import NODES
+    area_of = {n[1]: n[4] for n in NODES}
     only = set(sys.argv[1:])
     for id, (comment, picture, legend, hints, end_level, extra) in LEVELS.items():
         if only and id not in only:
             continue
         write_level(os.path.join(ROOT, "assets", "levels", id + ".scene"), comment, picture, legend, hints, end_level,
-                    extra)
+                    extra, area_of.get(id))
 
 
 if __name__ == "__main__":

@@ -37,7 +37,27 @@ def q(name):
     return name if name.replace("-", "").isalnum() and " " not in name else '"%s"' % name
 
 
-def write_level(path, comment, picture, legend, hints=(), end_level=False, extra=""):
+# The weather of each area of the world map: its sky (background), rain, sun shafts and wind.
+WEATHER = {
+    "Meadow": ("a day sky, sun shafts and leaves on the wind", "day", False, True, 20, True),
+    "Quarry": ("an evening sky, sun shafts and leaves on the wind", "dusk", False, True, 35, True),
+    "Harbour": ("a day sky and rain", "day", True, False, 20, False),
+    "Observatory": ("a night sky, clear and still", "night", False, False, 20, False),
+}
+
+
+def weather_text(area):
+    what, sky, rain, sun, sun_angle, wind = WEATHER[area]
+    b = lambda v: "true" if v else "false"
+    return "\n".join([
+        "# The weather of this level, as in all of the %s: %s." % (area.lower(), what),
+        'object "Level Weather"', "  component WeatherConfig", "    background = data:data/backgrounds/%s" % sky,
+        "    isWide = false", "    rainEnabled = %s" % b(rain), "    rainAngle = -20", "    rainSwayAmount = 10",
+        "    rainSwaySpeed = 0.1", "    sunEnabled = %s" % b(sun), "    sunAngle = %d" % sun_angle,
+        "    sunSwayAmount = 8", "    sunSwaySpeed = 0.05", "    windDebrisEnabled = %s" % b(wind), ""])
+
+
+def write_level(path, comment, picture, legend, hints=(), end_level=False, extra="", area=None):
     rows = [r for r in picture.strip("\n").split("\n")]
     rows = [r.strip() for r in rows]
     width = len(rows[0])
@@ -110,6 +130,8 @@ def write_level(path, comment, picture, legend, hints=(), end_level=False, extra
                 "  component TutorialText", '    text = "%s"' % text, '    keyboardText = "%s"' % keys,
                 '    joystickButtonAction = "%s"' % action, '    textWhenJoystickPresent = "%s"' % pad_text,
                 "    area = (%d, %d, 8, 4)" % (x - 4, y - 2), "    delay = 0.7", ""]
+    if area:
+        out.append(weather_text(area))
     if extra:
         out.append(extra.strip("\n"))
         out.append("")
