@@ -163,7 +163,7 @@ def terrain_text():
 def main():
     path = os.path.join(ROOT, "assets", "scenes", "world-map.scene")
     text = open(path).read()
-    begin = re.search(r"^  instance worldmap/level-node", text, re.M).start()
+    begin = re.search(r"^  (# ---- |instance worldmap/level-node)", text, re.M).start()
     end = text.index("# Starts on the first level")
     text = text[:begin] + nodes_text() + "\n" + text[end:]
     text = re.sub(r"initiallyAccessible = \[[^\]]*\]", "initiallyAccessible = [@%s]" % q(START), text)
