@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "audio/sound_manager.h"
+#include "core/application.h"
 #include "core/engine.h"
 #include "core/input/input_system.h"
 #include "core/log.h"
@@ -77,8 +78,11 @@ void LevelHint::RequestHint() {
     solver::SearchLimits limits;
     limits.maxStates = uint64_t(std::max(1, maxStates));
     limits.maxSeconds = maxSeconds;
-    // The worker has its own copy of the model and touches nothing of the game.
-    job->result = std::async(std::launch::async, [m = job->model, cancel = job->cancel, limits] {
+    // The worker has its own copy of the model and touches nothing of the game. Headless runs must give
+    // the same frames every time, so there the search runs in the next frame's step instead, and the
+    // hint always appears on that frame.
+    const std::launch where = Application::isHeadless ? std::launch::deferred : std::launch::async;
+    job->result = std::async(where, [m = job->model, cancel = job->cancel, limits] {
         const bool atomWaits = m.hasAtom && !m.atomTaken;
         solver::SearchResult r = solver::Search(m, atomWaits, limits, cancel.get());
         if (atomWaits && r.outcome == solver::SearchOutcome::NoSolution) r = solver::Search(m, false, limits, cancel.get());
@@ -88,7 +92,8 @@ void LevelHint::RequestHint() {
 }
 
 void LevelHint::OnUpdate() {
-    if (job_ && job_->result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    const auto status = job_ ? job_->result.wait_for(std::chrono::seconds(0)) : std::future_status::timeout;
+    if (status == std::future_status::ready || status == std::future_status::deferred) {
         const solver::SearchResult r = job_->result.get();
         const solver::LevelModel model = std::move(job_->model);
         job_.reset();

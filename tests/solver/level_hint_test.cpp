@@ -80,6 +80,18 @@ TEST_F(LevelHintTest, ShowsTheNextLiftWithoutMakingItAndCountsIt) {
     EXPECT_FALSE(hint->marker->activeSelf());
 }
 
+// Headless runs give the same frames every time: there the hint answers on the frame after the request.
+TEST_F(LevelHintTest, HeadlessTheHintAnswersOnTheNextFrame) {
+    auto s = StartLevel("levels/03-lift");
+    pel::LevelHint* hint = pel::LevelHint::instance.get();
+    ASSERT_NE(hint, nullptr);
+    hint->RequestHint();
+    EXPECT_FALSE(hint->isShown());
+    s->StepFrame(kDt);
+    EXPECT_TRUE(hint->isShown());
+    EXPECT_FALSE(hint->isSearching());
+}
+
 // A level the solver does not model gets no hint, and the game goes on.
 TEST_F(LevelHintTest, ALevelWithMechanismsTheSolverDoesNotKnowGetsNoHint) {
     auto s = StartLevel("levels/08-pistons");
