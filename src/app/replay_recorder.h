@@ -1,6 +1,6 @@
 #pragma once
 // Records every play session of a level into the data folder's "replays" (the newest 50 are kept): the
-// level, the seed, the game version, the data files that change how it plays, and each frame's input.
+// level, its random-number seed, the game version, the data files that change how it plays, and each frame's input.
 // A session begins on the first frame in which a level is loaded beside its level manager and ends when
 // that manager goes (back to the world map) or the run ends; restarts belong to the session.
 //

@@ -10,7 +10,7 @@
 //   name The crate                      its name on the map, likewise
 //   seed 1                              the random numbers' seed
 //   start level                         "level": the run opened the level at once and was seeded with
-//                                       the seed before loading it; "map": the level was entered later
+//                                       that number before loading it; "map": the level was entered later
 //                                       and the game reseeded when its first frame began
 //   file settings.json "{...}"          a data file as it stood when the session began (JSON string)
 //   frames
