@@ -20,6 +20,11 @@ const bool kOperations = [] {
 }  // namespace
 
 void LevelExitBehaviour::OnBeginActivate() {
+    if (probe.active) {
+        probe.reached = true;
+        probe.collected = isCollectibleCollected;
+        return;
+    }
     // A level played without the level-common scene has no manager: the exit does nothing then.
     GameObject* o = Engine::Get().FindWithTag("LevelManager");
     if (LevelManager* m = o ? o->GetComponent<LevelManager>() : nullptr) m->ReturnToWorldMap(true, isCollectibleCollected);

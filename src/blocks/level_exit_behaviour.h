@@ -14,6 +14,15 @@ public:
     void PickUpCollectible() { isCollectibleCollected = true; }
 
     void OnBeginActivate() override;
+
+    // While the solver steps a level to search it, reaching the exit is written down here instead of
+    // ending the level, so that the search can go back and try other moves in the same game.
+    struct Probe {
+        bool active;
+        bool reached;
+        bool collected;  // the Atom had been taken when the exit was reached
+    };
+    static inline Probe probe{false, false, false};
 };
 
 }  // namespace pel

@@ -1,5 +1,7 @@
 #include "solver/plan_driver.h"
 
+#include "solver/game_controls.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -26,80 +28,9 @@ constexpr int kStepFrames = 600;  // the longest any one walk step, turn or sett
 
 std::string KeyText(Vec2i k) { return "(" + std::to_string(k.x) + ", " + std::to_string(k.y) + ")"; }
 
-std::string ValueText(float v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%g", double(v));
-    return buf;
-}
-
-// The input given to the game, frame by frame, fed through on-screen-control slots of both input players
-// (as a script does) and written down as script lines.
-class Controls {
-public:
-    explicit Controls(GameSession& s) : s_(s) {
-        for (int player : kInputPlayers) {
-            ids_.push_back({s.input().AddVirtualControl(player, "Horizontal"),
-                            s.input().AddVirtualControl(player, "Vertical"),
-                            s.input().AddVirtualControl(player, "Use")});
-        }
-    }
-    ~Controls() {
-        for (auto& set : ids_)
-            for (int id : set) s_.input().RemoveVirtualControl(id);
-    }
-    // Runs one frame with this input.
-    void Frame(float h, float v, bool use) {
-        const int64_t f = s_.framesRun();
-        if (h != h_) out_ << f << " Horizontal=" << ValueText(h) << "\n";
-        if (v != v_) out_ << f << " Vertical=" << ValueText(v) << "\n";
-        if (use) out_ << f << " Use\n";
-        h_ = h, v_ = v;
-        for (auto& set : ids_) {
-            s_.input().SetVirtualControlValue(set[0], h);
-            s_.input().SetVirtualControlValue(set[1], v);
-            s_.input().SetVirtualControlValue(set[2], use ? 1.f : 0.f);
-        }
-        s_.StepFrame(kDt);
-    }
-    std::string text() const { return out_.str(); }
-
-private:
-    GameSession& s_;
-    std::vector<std::array<int, 3>> ids_;
-    std::ostringstream out_;
-    float h_ = 0, v_ = 0;
-};
-
-struct Game {
-    Movement* movement = nullptr;
-    Carry* carry = nullptr;
-    LevelManager* manager = nullptr;
-    bool Find(Engine& e) {
-        movement = e.FindObjectOfType<Movement>();
-        carry = e.FindObjectOfType<Carry>();
-        manager = e.FindObjectOfType<LevelManager>();
-        return movement && carry;
-    }
-    bool Complete() const { return manager && manager->isCurrentLevelComplete; }
-    CarrySelector* Active() const {
-        for (auto& s : carry->selectors)
-            if (CarrySelector* sel = s.get(); sel && sel->direction == Utils::Vec3ToDir(carry->direction)) return sel;
-        return nullptr;
-    }
-    bool Standing() const { return movement->isGrounded && !movement->isClimbing && movement->canMove; }
-    bool BlocksAtRest(Engine& e) const {
-        for (int i = 0; i < e.sceneCount(); ++i)
-            for (auto& o : e.GetSceneAt(i)->objects())
-                if (!o->IsDestroyed())
-                    if (auto* b = o->GetComponent<MovableBlock>(); b && b->isMoving && !b->isCarried && b->isActiveAndEnabled())
-                        return false;
-        return true;
-    }
-};
-
 class Driver {
 public:
-    Driver(GameSession& s, const LevelModel& m, const std::string& level) : s_(s), m_(m), level_(level), c_(s) {}
+    Driver(GameSession& s, const LevelModel& m, const std::string& level) : s_(s), m_(m), level_(level), c_(s, true) {}
 
     DriveResult Run(const Plan& plan) {
         DriveResult r;
@@ -187,12 +118,12 @@ private:
             const float x = g_.movement->pivotPos.x, y = g_.movement->pivotPos.y;
             c_.Frame(0, 0, false);
             const bool still = std::fabs(g_.movement->pivotPos.x - x) < 1e-4f && std::fabs(g_.movement->pivotPos.y - y) < 1e-4f;
-            calm = still && g_.Standing() && !g_.movement->isBeingNudged && g_.BlocksAtRest(s_.engine()) ? calm + 1 : 0;
+            calm = still && g_.Standing() && !g_.movement->isBeingNudged && Game::BlocksAtRest(s_.engine()) ? calm + 1 : 0;
             if (calm >= 3) return true;
         }
         why = "the robot and the blocks do not come to rest (the robot is in " + KeyText(Cell()) +
               (g_.Standing() ? "" : ", not standing") + (g_.movement->isBeingNudged ? ", being centred" : "") +
-              (g_.BlocksAtRest(s_.engine()) ? "" : ", a block glides") + ")";
+              (Game::BlocksAtRest(s_.engine()) ? "" : ", a block glides") + ")";
         return false;
     }
 
@@ -289,7 +220,7 @@ bool SettleLevelStart(GameSession& session, std::string& error) {
     for (int frames = 0, calm = 0; frames < 600; ++frames) {
         session.StepFrame(kDt);
         if (!g.movement && !g.Find(session.engine())) continue;
-        calm = g.Standing() && g.BlocksAtRest(session.engine()) ? calm + 1 : 0;
+        calm = g.Standing() && Game::BlocksAtRest(session.engine()) ? calm + 1 : 0;
         if (calm >= 10) return true;
     }
     error = g.movement ? "the robot does not come to rest at the level's start" : "the level has no robot";

@@ -9,6 +9,7 @@
 #include "app/game_session.h"
 #include "core/log.h"
 #include "levels/level_manager.h"
+#include "solver/game_search.h"
 #include "solver/level_model.h"
 #include "solver/plan_driver.h"
 
@@ -81,6 +82,41 @@ bool Complete(GameSession& s, bool* collected = nullptr) {
     return lm && lm->isCurrentLevelComplete;
 }
 
+// The script alone, from a fresh start, must end the level on the same frame (and with the Atom when
+// it was taken while the script was written).
+void CheckReplay(const SolveOptions& o, const ScratchDir& dir, bool viaAtom, SolvedGoal& goal) {
+    const std::filesystem::path file = dir.path() / "solution.input";
+    std::ofstream(file) << goal.script;
+    AppOptions a = SessionOptions(o, dir);
+    a.inputFile = file.string();
+    GameSession s(a);
+    std::string error;
+    if (!s.Start(error)) {
+        goal.error = o.level + ": the replay does not start: " + error;
+        return;
+    }
+    while (!Complete(s) && s.framesRun() <= goal.endFrame + 60) s.StepFrame(1.f / 60.f);
+    if (!Complete(s)) {
+        goal.error = o.level + ": the replayed script does not reach the exit (it did on frame " +
+                     std::to_string(goal.endFrame) + " while it was written)";
+        return;
+    }
+    const int64_t ended = s.framesRun();
+    // The Atom is counted as it reaches the exit behind the robot, a few frames after the exit fires.
+    bool collected = false;
+    for (int i = 0; i < 90 && !collected; ++i) {
+        Complete(s, &collected);
+        if (!collected) s.StepFrame(1.f / 60.f);
+    }
+    if (ended != goal.endFrame || (viaAtom && !collected)) {
+        goal.error = o.level + ": the replayed script ends on frame " + std::to_string(ended) +
+                     (viaAtom && !collected ? " without the Atom" : "") + ", not on frame " +
+                     std::to_string(goal.endFrame) + " as while it was written";
+        return;
+    }
+    goal.verified = true;
+}
+
 void PlayAndCheck(const SolveOptions& o, const ScratchDir& dir, const QuietLog& log, bool viaAtom, SolvedGoal& goal) {
     if (!goal.search.plan) return;
     const Plan& plan = *goal.search.plan;
@@ -109,31 +145,102 @@ void PlayAndCheck(const SolveOptions& o, const ScratchDir& dir, const QuietLog& 
         }
         goal.endFrame = d.endFrame;
     }
-    // The script alone, from a fresh start, must end the level on the same frame.
-    const std::filesystem::path file = dir.path() / "solution.input";
-    std::ofstream(file) << goal.script;
-    AppOptions a = SessionOptions(o, dir);
-    a.inputFile = file.string();
-    GameSession s(a);
-    std::string error;
-    if (!s.Start(error)) {
-        goal.error = o.level + ": the replay does not start: " + error;
-        return;
+    CheckReplay(o, dir, viaAtom, goal);
+}
+
+// Plays a plan found by stepping the game from a fresh start, without restoring anything, writing its
+// input down: every move must leave the state the search saw it leave, and the last must end the level.
+// A move that went otherwise is kept in `learned` with what the game did instead.
+void PlayGamePlan(const SolveOptions& o, const ScratchDir& dir, const QuietLog& log, bool viaAtom, SolvedGoal& goal,
+                  KnownOutcomes& learned) {
+    if (!goal.gamePlan) return;
+    const GamePlan& plan = *goal.gamePlan;
+    {
+        GameSession s(SessionOptions(o, dir));
+        std::string error;
+        if (!StartLevel(s, log, error)) {
+            goal.error = o.level + ": " + error;
+            return;
+        }
+        GameStepper stepper(s, false, true);
+        if (!stepper.Ready(error)) {
+            goal.error = o.level + ": " + error;
+            return;
+        }
+        std::string before = StateKey(stepper.Capture());
+        for (size_t i = 0; i < plan.steps.size(); ++i) {
+            const GameStep& step = plan.steps[i];
+            const bool last = i + 1 == plan.steps.size();
+            const std::string where = o.level + ": step " + std::to_string(i + 1) + " (" + GameMoveName(step.move) +
+                                      " from " + step.from + "): ";
+            const StepOutcome out = stepper.Do(step.move);
+            goal.script = ScriptHeader(o.level, plan.lifts, viaAtom) + stepper.controls().text();
+            if (out.kind == StepOutcome::Kind::Ended) {
+                if (!last) goal.error = where + "the level ended before the plan did";
+                else if (viaAtom && !out.collected) goal.error = where + "the level ended without the Atom";
+                if (!goal.error.empty()) learned[{before, step.move}] = {out, {}};
+                if (!goal.error.empty()) return;
+                break;
+            }
+            if (out.kind == StepOutcome::Kind::Unsettled) {
+                goal.error = where + "the game did not come to rest (the robot is in " + stepper.CellText() + ")";
+                return;
+            }
+            Rewind::State now = stepper.Capture();
+            if (last) {
+                goal.error = where + "the level does not end (the robot is in " + stepper.CellText() + ")";
+            } else if (out.lifted != step.lift || StateKey(now) != step.expect) {
+                goal.error = where + "the game came to rest otherwise than while searching: " +
+                             (out.lifted != step.lift ? std::string(out.lifted ? "a block was lifted" : "nothing was lifted")
+                                                      : StateDifference(step.state, now));
+            }
+            if (!goal.error.empty()) {
+                learned[{before, step.move}] = {out, std::move(now)};
+                return;
+            }
+            before = step.expect;
+        }
+        goal.endFrame = stepper.endFrame();
     }
-    bool collected = false;
-    while (!Complete(s, &collected) && s.framesRun() <= goal.endFrame + 60) s.StepFrame(1.f / 60.f);
-    if (!Complete(s)) {
-        goal.error = o.level + ": the replayed script does not reach the exit (it did on frame " +
-                     std::to_string(goal.endFrame) + " while it was written)";
-        return;
+    CheckReplay(o, dir, viaAtom, goal);
+}
+
+// A level with mechanisms the model does not cover is searched by stepping the real game. When a plan
+// does not play the same from the start (what a restored snapshot leaves out: the random numbers, the
+// timing of a mechanism), the search is run again with that move's outcome as the game played it, a few
+// times at most.
+void SolveByStepping(const SolveOptions& o, const ScratchDir& dir, const QuietLog& log, SolveReport& report) {
+    KnownOutcomes known;
+    for (int round = 0; round < 4; ++round) {
+        GameSearchResult r;
+        {
+            // One game at a time: the engine is the process's one engine while it runs.
+            GameSession s(SessionOptions(o, dir));
+            std::string error;
+            if (!StartLevel(s, log, error)) {
+                report.error = error;
+                return;
+            }
+            r = GameSearch(s, report.hasAtom, o.limits, known);
+        }
+        auto fill = [&](SolvedGoal& g, SearchOutcome outcome, std::optional<GamePlan>& plan) {
+            g = SolvedGoal{};
+            g.search.outcome = outcome;
+            g.search.stats = r.stats;
+            g.search.why = r.why;
+            g.steppedInGame = true;
+            if (plan) {
+                g.search.plan = Plan{plan->lifts, {}};
+                g.gamePlan = std::move(plan);
+            }
+        };
+        fill(report.toExit, r.exitOutcome, r.toExit);
+        if (report.hasAtom) fill(report.viaAtom, r.atomOutcome, r.viaAtom);
+        const size_t knownBefore = known.size();
+        PlayGamePlan(o, dir, log, false, report.toExit, known);
+        if (report.hasAtom) PlayGamePlan(o, dir, log, true, report.viaAtom, known);
+        if (known.size() == knownBefore) return;  // nothing new learned: the plans stand or fail as they are
     }
-    if (s.framesRun() != goal.endFrame || (viaAtom && !collected)) {
-        goal.error = o.level + ": the replayed script ends on frame " + std::to_string(s.framesRun()) +
-                     (viaAtom && !collected ? " without the Atom" : "") + ", not on frame " +
-                     std::to_string(goal.endFrame) + " as while it was written";
-        return;
-    }
-    goal.verified = true;
 }
 
 std::string Stats(const SearchStats& st) {
@@ -159,7 +266,7 @@ std::string GoalText(const char* what, const SolvedGoal& g) {
         case SearchOutcome::Cancelled: out += "cancelled"; break;
         case SearchOutcome::Unsupported: out += "not solved: " + g.search.why; break;
     }
-    return out + "\n  search: " + Stats(g.search.stats) + "\n";
+    return out + "\n  search" + (g.steppedInGame ? " (stepping the game)" : "") + ": " + Stats(g.search.stats) + "\n";
 }
 
 }  // namespace
@@ -183,6 +290,10 @@ SolveReport SolveLevel(const SolveOptions& o) {
         }
     }
     report.hasAtom = model->hasAtom;
+    if (!model->unsupported.empty()) {
+        SolveByStepping(o, dir, log, report);
+        return report;
+    }
     report.toExit.search = Search(*model, false, o.limits);
     PlayAndCheck(o, dir, log, false, report.toExit);
     if (report.hasAtom) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "solver/game_search.h"
 #include "solver/search.h"
 
 namespace pel::solver {
@@ -25,6 +26,10 @@ struct SolvedGoal {
     std::string script;      // an input script ("--input") from the level's first frame
     int64_t endFrame = 0;    // the frame on which the level ends
     std::string error;       // a plan the real game did not follow, or a replay that did not end
+    // Searched by stepping the real game (the level has mechanisms the model does not cover); the plan's
+    // moves are then in `gamePlan`.
+    bool steppedInGame = false;
+    std::optional<GamePlan> gamePlan;
 };
 
 struct SolveReport {

@@ -1,6 +1,7 @@
 // Every shipped level solved by the solver: its shortest solution, played in the game and replayed
 // from a fresh start, ends at the exit, and it needs no more lifts than the level table in docs/levels.md
-// gives (for the levels the table lists). A level the solver cannot solve within its bounds is skipped
+// gives (for the levels the table lists). Levels with mechanisms the solver's model leaves out are
+// searched by stepping the game itself. A level the solver cannot solve within its bounds is skipped
 // with the reason, so the test summary lists it instead of passing it.
 #include <gtest/gtest.h>
 
@@ -95,6 +96,16 @@ std::map<std::string, Documented> DocumentedLifts() {
     return out;
 }
 
+// The least lifts to the exit can be no more than any way the table gives, with the Atom or not.
+void CheckDocumented(const std::string& level, const pel::solver::SolveReport& r, const Documented& d) {
+    if (d.exit) {
+        EXPECT_LE(r.toExit.search.plan->lifts, *d.exit) << level << ": docs/levels.md gives " << *d.exit;
+    }
+    if (d.atom && r.viaAtom.search.plan) {
+        EXPECT_LE(r.viaAtom.search.plan->lifts, *d.atom) << level << ": docs/levels.md gives " << *d.atom << " lifts with the Atom";
+    }
+}
+
 class ShippedLevelSolution : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedLevelSolution, ReplaysToTheExitWithinTheDocumentedLifts) {
@@ -109,18 +120,17 @@ TEST_P(ShippedLevelSolution, ReplaysToTheExitWithinTheDocumentedLifts) {
     if (g.search.outcome != pel::solver::SearchOutcome::Solved)
         GTEST_SKIP() << level << " is not solved by the solver: " << g.search.why;
     EXPECT_TRUE(g.verified) << g.error;
-    if (r.hasAtom && r.viaAtom.search.outcome == pel::solver::SearchOutcome::Solved)
+    if (r.hasAtom && r.viaAtom.search.outcome == pel::solver::SearchOutcome::Solved) {
         EXPECT_TRUE(r.viaAtom.verified) << r.viaAtom.error;
+    }
     const auto documented = DocumentedLifts();
     const auto it = documented.find(GetParam());
-    if (it == documented.end()) return;
-    // The least lifts to the exit can be no more than any way the table gives, with the Atom or not.
-    if (it->second.exit)
-        EXPECT_LE(g.search.plan->lifts, *it->second.exit) << level << ": docs/levels.md gives " << *it->second.exit;
-    if (it->second.atom && r.viaAtom.search.plan)
-        EXPECT_LE(r.viaAtom.search.plan->lifts, *it->second.atom)
-            << level << ": docs/levels.md gives " << *it->second.atom << " lifts with the Atom";
+    if (it != documented.end()) CheckDocumented(level, r, it->second);
+    // The way by the Atom is listed too when it is not found within the bounds.
+    if (r.hasAtom && r.viaAtom.search.outcome != pel::solver::SearchOutcome::Solved)
+        GTEST_SKIP() << level << ": the way by the Atom is not solved by the solver: " << r.viaAtom.search.why;
 }
+
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelSolution, ::testing::ValuesIn(ShippedLevels()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
