@@ -1,7 +1,8 @@
 // One whole frame of the game as a player sees it, on Mesa's software rasterizer: the engine's step, the
 // scene drawn framed into a window-sized frame (view_frame.h) and glFinish, so the rasterizer's work counts.
-// A shipped level (the first one) and the world map, at 1280 x 720 and 1920 x 1080. Reports the process's
-// CPU milliseconds per frame (every thread, the rasterizer's included) and the draw calls.
+// Shipped levels (the first one, in sunshine, and 03-lift, in rain) and the world map, at 1280 x 720 and
+// 1920 x 1080, with every visual option on (a fresh data folder). Reports the process's CPU milliseconds per
+// frame (every thread, the rasterizer's included) and the draw calls.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -44,7 +45,8 @@ double ProcessCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// state.range(0) x range(1) pixels; range(2): 1 for the world map (a save exists), 0 for the first level.
+// state.range(0) x range(1) pixels; range(2): 0 for the first level, 1 for the world map (a save exists),
+// 2 for the first rainy level.
 void BM_GameFrame(benchmark::State& state) {
     Window* window = BenchWindow();
     if (!window) {
@@ -64,7 +66,7 @@ void BM_GameFrame(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     AppOptions options;
     options.headless = true;
-    if (!worldMap) options.level = "levels/01-walk";
+    if (!worldMap) options.level = state.range(2) == 2 ? "levels/03-lift" : "levels/01-walk";
     options.assetsDir = PELLIMOR_SOURCE_ASSETS;
     options.dataDir = data.string();
     {
@@ -106,6 +108,8 @@ BENCHMARK(BM_GameFrame)
     ->Args({1920, 1080, 0})
     ->Args({1280, 720, 1})
     ->Args({1920, 1080, 1})
+    ->Args({1280, 720, 2})
+    ->Args({1920, 1080, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -67,6 +67,7 @@ struct RenderStats {
     int triangles = 0;     // triangles drawn over all cameras
     int cameras = 0;
     int screenCopies = 0;  // frame copies for screen-reading materials
+    int64_t screenCopyPixels = 0;  // pixels those copies moved
 };
 
 }  // namespace pel

@@ -277,6 +277,7 @@ void Renderer::RenderCamera(OrthoCamera& cam, RenderTexture& target, bool overla
     const int vw = RoundToInt(pr.x + pr.width) - vx, vh = RoundToInt(pr.y + pr.height) - vy;
     if (vw <= 0 || vh <= 0) return;
     glViewport(vx, vy, vw, vh);
+    viewport_ = {float(vx), float(vy), float(vw), float(vh)};
     if (cam.clearFlags == CameraClear::SolidColor) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(vx, vy, vw, vh);
@@ -323,7 +324,10 @@ void Renderer::RenderCamera(OrthoCamera& cam, RenderTexture& target, bool overla
             const uint32_t n = d.mesh->indexCount();
             if (n == 0) continue;
             Texture* tex = d.texture ? d.texture : mat->mainTexture().get();
-            if (!Apply(mat, tex, d.transform, d.color) || !g.Bind()) continue;
+            // A screen-reading mesh (a shimmer patch) needs only the part of the screen it can sample.
+            const Rect sampled = mat->shader()->readsScreen() ? SampledArea(d, *mat) : Rect{};
+            if (!Apply(mat, tex, d.transform, d.color, mat->shader()->readsScreen() ? &sampled : nullptr) || !g.Bind())
+                continue;
             g.DrawTriangles(0, n);
             ++stats_.drawCalls;
             stats_.triangles += int(n / 3);
@@ -346,21 +350,55 @@ void Renderer::Flush(Batch& b) {
     stats_.triangles += int(b.quadCount * 2);
 }
 
-void Renderer::CopyScreen() {
+Rect Renderer::SampledArea(const MeshDraw& d, const Material& m) const {
+    const Vec2i s = target_ ? target_->size() : Vec2i{1, 1};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](float x, float y) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    };
+    const std::vector<Vec3>& vertices = d.mesh->vertices();
+    const std::vector<Vec2>& uv = d.mesh->uv();
+    for (const Vec3& v : vertices) {
+        const Vec2 w = d.transform.Apply({v.x, v.y});
+        const float nx = viewProj_[0] * w.x + viewProj_[4] * w.y + viewProj_[12];
+        const float ny = viewProj_[1] * w.x + viewProj_[5] * w.y + viewProj_[13];
+        add(viewport_.x + (nx * 0.5f + 0.5f) * viewport_.width, viewport_.y + (ny * 0.5f + 0.5f) * viewport_.height);
+    }
+    for (const Vec2& t : uv) add(t.x * float(s.x), t.y * float(s.y));
+    if (uv.size() < vertices.size()) add(0, 0);  // vertices without texture coordinates read (0, 0)
+    if (x1 < x0) return {};
+    auto wobble = m.floats().find("_WobbleAmp");
+    const float amp = wobble != m.floats().end() ? std::fabs(wobble->second) : 0.f;
+    // Two pixels more on every side, for the rounding of both positions and any filtering.
+    const float mx = amp * float(s.x) + 2, my = amp * float(s.y) + 2;
+    const float ax = std::clamp(std::floor(x0 - mx), 0.f, float(s.x)), ay = std::clamp(std::floor(y0 - my), 0.f, float(s.y));
+    const float bx = std::clamp(std::ceil(x1 + mx), 0.f, float(s.x)), by = std::clamp(std::ceil(y1 + my), 0.f, float(s.y));
+    return {ax, ay, bx - ax, by - ay};
+}
+
+void Renderer::CopyScreen(const Rect* area) {
     if (!target_) return;
     const Vec2i s = target_->size();
     if (!screenCopy_) screenCopy_ = std::make_unique<RenderTexture>(s.x, s.y, "screen copy");
     screenCopy_->Resize(s.x, s.y);
+    // Only what the look can sample is copied; the rest of the copy is never read.
+    const int x0 = area ? int(area->x) : 0, y0 = area ? int(area->y) : 0;
+    const int x1 = area ? int(area->x + area->width) : s.x, y1 = area ? int(area->y + area->height) : s.y;
+    if (x1 <= x0 || y1 <= y0) return;
     const uint32_t dst = screenCopy_->framebuffer();
     const uint32_t src = target_->framebuffer();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst);
-    glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, src);
     ++stats_.screenCopies;
+    stats_.screenCopyPixels += int64_t(x1 - x0) * (y1 - y0);
 }
 
-bool Renderer::Apply(const Material* m, Texture* texture, const Affine2& model, Color tint) {
+bool Renderer::Apply(const Material* m, Texture* texture, const Affine2& model, Color tint, const Rect* sampled) {
     Shader* sh = m->shader().get();
     if (!sh->Use()) {
         // A broken look falls back to plain sprites rather than leaving holes.
@@ -369,7 +407,7 @@ bool Renderer::Apply(const Material* m, Texture* texture, const Affine2& model, 
         if (!sh->Use()) return false;
     }
     if (sh->readsScreen()) {
-        CopyScreen();
+        CopyScreen(sampled);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, screenCopy_ ? screenCopy_->texture()->glName() : 0);
     }

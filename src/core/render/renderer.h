@@ -93,9 +93,13 @@ private:
     void EndRender();
     void RenderCamera(OrthoCamera& cam, RenderTexture& target, bool overlayPass);
     void Flush(Batch& b);
-    // Binds the material's program and values for one draw; false when nothing can be drawn.
-    bool Apply(const Material* m, Texture* texture, const Affine2& model, Color tint);
-    void CopyScreen();
+    // Binds the material's program and values for one draw; false when nothing can be drawn. A material
+    // that reads the screen gets a copy of `sampled` (target pixels), or of the whole target when null.
+    bool Apply(const Material* m, Texture* texture, const Affine2& model, Color tint, const Rect* sampled = nullptr);
+    void CopyScreen(const Rect* area);
+    // The target pixels a screen-reading mesh can sample: where it lies on the target and where its texture
+    // coordinates point (the look may use either), widened by the look's wobble.
+    Rect SampledArea(const MeshDraw& d, const Material& m) const;
     Affine2 Snap(Affine2 xf) const;
 
     std::vector<Item> items_;
@@ -117,6 +121,7 @@ private:
 
     // Per-camera state while drawing.
     float viewProj_[16] = {};
+    Rect viewport_;  // pixels of the target the camera draws to
     RenderTexture* target_ = nullptr;
     bool copiedThisCamera_ = false;
 

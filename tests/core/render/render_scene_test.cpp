@@ -276,6 +276,39 @@ TEST_F(RenderScene, RefractionQuadShowsTheScreenBehindItShifted) {
     EXPECT_TRUE(NearColor(mixed, {0, 179, 77, 255}, 3));
 }
 
+// A patch of haze one unit square at world (x, y), sampling the screen one unit square around (ux, uy).
+Mesh HazePatch(float x, float y, float ux, float uy) {
+    Mesh m("haze patch");
+    m.SetVertices({{x - 0.5f, y - 0.5f, 0}, {x + 0.5f, y - 0.5f, 0}, {x + 0.5f, y + 0.5f, 0}, {x - 0.5f, y + 0.5f, 0}});
+    const float u0 = (32 + 8 * (ux - 0.5f)) / 64, u1 = (32 + 8 * (ux + 0.5f)) / 64;
+    const float v0 = (24 + 8 * (uy - 0.5f)) / 48, v1 = (24 + 8 * (uy + 0.5f)) / 48;
+    m.SetUVs({{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}});
+    m.SetTriangles({0, 1, 2, 2, 3, 0});
+    return m;
+}
+
+TEST_F(RenderScene, SmallRefractionPatchesCopyOnlyWhatTheySampleAndSeeEachOther) {
+    PEL_REQUIRE_GL(window, 64, 48);
+    SpritePtr green = SolidSprite(kGreen, 32, 48, 8, "left"), blue = SolidSprite(kBlue, 32, 48, 8, "right");
+    // The first patch, on the green half, shows the blue half; the second, above it, shows the first.
+    Mesh first = HazePatch(-2, 0, 2, 0), second = HazePatch(-2, 2, -2, 0);
+    MaterialPtr haze = Material::Create("Refraction");
+    haze->SetColor({1, 1, 1, 1});
+    renderer.BeginFrame();
+    renderer.Submit(SpriteDraw{green.get(), Affine2::Translate({-2, 0}), {}, {1, 1, 1, 1}, nullptr, {0, 0, 1}});
+    renderer.Submit(SpriteDraw{blue.get(), Affine2::Translate({2, 0}), {}, {1, 1, 1, 1}, nullptr, {0, 0, 1}});
+    renderer.Submit(MeshDraw{&first, {}, {1, 1, 1, 1}, haze.get(), nullptr, {0, 0, 0.5f}});
+    renderer.Submit(MeshDraw{&second, {}, {1, 1, 1, 1}, haze.get(), nullptr, {0, 0, 0}});
+    renderer.Render(*window, {&camera});
+    const Image f = window->ReadFrame();
+    EXPECT_TRUE(NearColor(WorldPixel(f, -2, 0), kBlue)) << "the first patch shows the blue half";
+    EXPECT_TRUE(NearColor(WorldPixel(f, -2, 2), kBlue)) << "the second patch sees the first one drawn";
+    EXPECT_TRUE(NearColor(WorldPixel(f, -2, -2), kGreen)) << "beside the patches";
+    EXPECT_EQ(renderer.stats().screenCopies, 2);
+    EXPECT_LT(renderer.stats().screenCopyPixels, 64 * 48 / 2) << "two copies of less than a quarter of the frame each";
+    EXPECT_GT(renderer.stats().screenCopyPixels, 0);
+}
+
 Mesh UnitQuad(float halfWidth, float halfHeight) {
     Mesh m("quad");
     m.SetVertices({{-halfWidth, -halfHeight, 0}, {halfWidth, -halfHeight, 0}, {halfWidth, halfHeight, 0}, {-halfWidth, halfHeight, 0}});
