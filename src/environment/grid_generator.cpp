@@ -122,22 +122,63 @@ void GridGenerator::BuildMesh() {
         r->mesh().SetUVs(std::move(uv));
         r->mesh().SetTriangles(std::move(triangles));
     }
+    TakeWavePhases();
 }
 
 void GridGenerator::AnimateWaves(float t) {
+    // sin(phase + a) = sin(phase) cos(a) + cos(phase) sin(a): the phases' sines were taken when the mesh was
+    // built, so a frame needs four sines in all instead of two per vertex.
+    const float s1 = std::sin(t * frequency1), c1 = std::cos(t * frequency1);
+    const float s2 = std::sin(t * frequency2), c2 = std::cos(t * frequency2);
     for (size_t k = 0; k < vertices.size(); ++k) {
         const Vec3 p = vertexOriginalPositions[k];
-        if (p.x < -0.49f || p.x > 0.49f) {
-            vertices[k] = p;  // the edge columns stay, so the ripples never open a gap at the view's sides
-            continue;
-        }
-        const Vec3 w = vertexWorldPositions[k];
-        const float phase = (w.y + camY) * verticalPhaseMultiplier + w.x * horizontalPhaseMultiplier;
-        const float a = ((reflectionHeight - w.y + camY) * distanceFactor + distanceFactorFloor) * amp;
-        vertices[k] = {p.x + a * std::sin(phase + t * frequency1) + amp2Multiplier * a * std::sin(phase * 1.543f + t * frequency2),
-                       p.y, p.z};
+        const WavePhase& w = wavePhases_[k];
+        vertices[k] = {p.x + w.amplitude * (w.sin1 * c1 + w.cos1 * s1) + w.amplitude2 * (w.sin2 * c2 + w.cos2 * s2), p.y, p.z};
     }
     if (MeshRenderer* r = meshFilter_.get()) r->mesh().SetVertices(vertices);
+}
+
+void GridGenerator::TakeWavePhases() {
+    wavePhases_.assign(vertices.size(), {});
+    const size_t columns = size_t(std::max(1, xSize)) + 1;
+    if (vertices.size() % columns != 0) return;
+    const size_t rows = vertices.size() / columns;
+    // A wave's phase is a row's part (its mirrored height) plus a column's part (its x): the sine of the sum
+    // comes from the parts' sines and cosines, a few dozen of them instead of two per vertex. That holds
+    // while every row has the same x in each column, as an unrotated view gives; otherwise each vertex
+    // takes its own.
+    bool separable = true;
+    for (size_t k = columns; k < vertices.size() && separable; ++k)
+        separable = vertexWorldPositions[k].x == vertexWorldPositions[k % columns].x;
+    struct SinCos {
+        float s1, c1, s2, c2;
+    };
+    auto sinCos = [](float phase) {
+        return SinCos{std::sin(phase), std::cos(phase), std::sin(phase * 1.543f), std::cos(phase * 1.543f)};
+    };
+    std::vector<SinCos> columnParts(separable ? columns : 0);
+    for (size_t j = 0; j < columnParts.size(); ++j) columnParts[j] = sinCos(vertexWorldPositions[j].x * horizontalPhaseMultiplier);
+    for (size_t i = 0; i < rows; ++i) {
+        const float wy = vertexWorldPositions[i * columns].y;
+        const float rowPhase = (wy + camY) * verticalPhaseMultiplier;
+        const SinCos r = sinCos(rowPhase);
+        const float a = ((reflectionHeight - wy + camY) * distanceFactor + distanceFactorFloor) * amp;
+        for (size_t j = 0; j < columns; ++j) {
+            const size_t k = i * columns + j;
+            const Vec3 p = vertexOriginalPositions[k];
+            // The edge columns stay, so the ripples never open a gap at the view's sides.
+            if (p.x < -0.49f || p.x > 0.49f) continue;
+            SinCos v;
+            if (separable) {
+                // The phase by its parts, as rowPhase + 1.543 rowPhase likewise for the second wave.
+                const SinCos& c = columnParts[j];
+                v = {r.s1 * c.c1 + r.c1 * c.s1, r.c1 * c.c1 - r.s1 * c.s1, r.s2 * c.c2 + r.c2 * c.s2, r.c2 * c.c2 - r.s2 * c.s2};
+            } else {
+                v = sinCos(rowPhase + vertexWorldPositions[k].x * horizontalPhaseMultiplier);
+            }
+            wavePhases_[k] = {v.s1, v.c1, v.s2, v.c2, a, amp2Multiplier * a};
+        }
+    }
 }
 
 void GridGenerator::Swell() {

@@ -67,6 +67,13 @@ public:
 private:
     void BuildMesh();
     void AnimateWaves(float time);
+    void TakeWavePhases();
+
+    // Per vertex: the sines and cosines of both waves' phases, and both amplitudes (0 on the edge columns).
+    struct WavePhase {
+        float sin1 = 0, cos1 = 0, sin2 = 0, cos2 = 0, amplitude = 0, amplitude2 = 0;
+    };
+    std::vector<WavePhase> wavePhases_;
 
     Ref<MeshRenderer> meshFilter_;
     TweenSequence swell_;
