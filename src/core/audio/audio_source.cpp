@@ -86,6 +86,8 @@ void AudioSource::Play() {
     voice_->position = 0.0;
     voice_->gainPrimed = false;
     voice_->fade = 0.0f;
+    // A streamed clip starts drawing its beginning now, not when the next block finds it missing.
+    if (ClipStream* stream = voice_->clip->stream()) stream->NoteRead(0);
 }
 
 void AudioSource::Stop() {
@@ -135,6 +137,7 @@ void AudioSource::SetTime(double seconds) {
         voice_->fade = 0.0f;
     }
     voice_->position = std::clamp(seconds * voice_->clip->sampleRate(), 0.0, std::nextafter(frames, 0.0));
+    if (ClipStream* stream = voice_->clip->stream()) stream->NoteRead(int64_t(voice_->position));
 }
 
 }  // namespace pel

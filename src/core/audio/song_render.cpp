@@ -9,6 +9,7 @@
 
 #include "core/assets.h"
 #include "core/audio/clip_loader.h"
+#include "core/audio/tune_renderer.h"
 #include "core/log.h"
 
 namespace pel {
@@ -30,12 +31,11 @@ SongPtr Song::FromClip(AudioClipPtr clip) {
 
 SongPtr Song::Silent(std::string name) { return SongPtr(new Song(std::move(name))); }
 
-Song::~Song() {
-    cancel_ = true;
-    Join();
-}
+Song::~Song() { StopWorker(); }
 
-void Song::Join() {
+void Song::StopWorker() {
+    cancel_ = true;
+    if (std::shared_ptr<ClipStream> stream = stream_) stream->Wake();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -43,19 +43,50 @@ void Song::Request() {
     std::unique_lock lock(mutex_);
     if (clip_ || rendering_ || !tune_) return;
     lock.unlock();
-    Join();  // a finished worker of an earlier render
+    StopWorker();  // a worker of an earlier stream
     lock.lock();
     rendering_ = true;
     cancel_ = false;
-    worker_ = std::thread([this] {
-        // Held back while the game's first picture is being made (a short wait, so polling will do).
-        while (renderingHeld && !cancel_ && !waited_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        AudioClipPtr c = RenderSynthTune(*tune_, name_, &cancel_);
-        std::lock_guard done(mutex_);
-        clip_ = std::move(c);
+    stream_ = std::make_shared<ClipStream>(kPieceFrames);
+    TuneRenderer probe(*tune_);
+    AudioClipPtr streamed = AudioClip::CreateStreamed(name_, tune_->sampleRate, 1, int64_t(probe.totalFrames()), stream_);
+    if (!streamed) {
         rendering_ = false;
-        done_.notify_all();
-    });
+        return;
+    }
+    worker_ = std::thread([this, stream = stream_, streamed] { Stream(stream, streamed); });
+}
+
+void Song::Stream(std::shared_ptr<ClipStream> stream, AudioClipPtr streamed) {
+    // Held back while the game's first picture is being made (a short wait, so polling will do).
+    while (renderingHeld && !cancel_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::optional<TuneRenderer> renderer;
+    renderer.emplace(*tune_);
+    const int64_t total = int64_t(renderer->totalFrames());
+    while (!cancel_) {
+        const int64_t want = stream->readFrame() / kPieceFrames;
+        stream->DropBefore(want - 1);
+        int64_t next = int64_t(renderer->position()) / kPieceFrames;
+        if (next > want && !stream->Has(want)) {
+            // Played again from an earlier place: the tune is drawn from its start up to there.
+            renderer.emplace(*tune_);
+            next = 0;
+        }
+        if (!renderer->finished() && next <= want + kPiecesAhead) {
+            auto piece = std::make_shared<std::vector<float>>(size_t(std::min<int64_t>(kPieceFrames, total - next * kPieceFrames)));
+            renderer->Render(*piece);
+            if (next + 1 < want) continue;  // long played, on the way to where the mixer is
+            stream->Publish(next, std::move(piece));
+            if (next >= want) {
+                std::lock_guard lock(mutex_);
+                if (!clip_ && !cancel_) clip_ = streamed;
+            }
+            continue;
+        }
+        // The mixer wakes the worker each time it plays into another piece; the timeout only keeps a
+        // lost wake-up from stalling the song.
+        stream->WaitForReader(1000);
+    }
 }
 
 AudioClipPtr Song::clip() {
@@ -64,19 +95,26 @@ AudioClipPtr Song::clip() {
 }
 
 AudioClipPtr Song::Wait() {
-    waited_ = true;  // someone waits: no holding back
-    Request();
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return !rendering_; });
+    if (!tune_) return clip();
+    {
+        std::lock_guard lock(mutex_);
+        if (clip_ && !clip_->stream()) return clip_;
+    }
+    StopWorker();
+    AudioClipPtr whole = RenderSynthTune(*tune_, name_);
+    std::lock_guard lock(mutex_);
+    stream_.reset();
+    rendering_ = false;
+    clip_ = std::move(whole);
     return clip_;
 }
 
 void Song::Release() {
     if (!tune_) return;  // a recorded song cannot be made again
-    cancel_ = true;
-    Join();
+    StopWorker();
     std::lock_guard lock(mutex_);
     clip_.reset();
+    stream_.reset();
     rendering_ = false;
 }
 

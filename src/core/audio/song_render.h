@@ -1,11 +1,14 @@
 #pragma once
 // A song for the music player. A tune is read and checked at once (so its length is known and a broken
-// file is reported at load), but its samples are rendered on a worker thread only when the song is wanted:
-// minutes of synthesized music take far longer to draw than a frame, and the game must not wait for them.
-// Recorded songs (WAV, Ogg) are decoded when loaded.
+// file is reported at load), but its samples are drawn only when the song is wanted. Played through the
+// audio device, a worker thread streams it: it draws a piece of a second at a time a couple of seconds
+// ahead of where the mixer plays and lets go of the pieces played, so minutes of music never sit in
+// memory and the game never waits for them. Waited for (a recording of a run), the whole song is drawn at
+// once on the caller's thread, the same samples on every run. Recorded songs (WAV, Ogg) are decoded when
+// loaded.
 //
-// Threads: Request, clip, Wait and Release are called from the game thread; the worker only fills the
-// result under the song's lock. Destroying a song cancels a render under way and waits for the worker.
+// Threads: Request, clip, Wait and Release are called from the game thread; the worker only publishes
+// pieces to the stream and the clip under the song's lock. Destroying a song stops its worker.
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -36,15 +39,20 @@ public:
     double length() const { return length_; }
     bool playable() const { return length_ > 0; }
 
-    // Starts rendering on a worker unless the samples are ready or on their way.
+    // Starts streaming on a worker unless the song is streaming or drawn already.
     void Request();
-    // The samples when they are ready, else null (without waiting).
+    // The clip once it can play (a streamed clip once its first piece is drawn), else null (without waiting).
     AudioClipPtr clip();
-    // The samples, rendering them on this thread's behalf when needed (waits for the worker).
+    // The whole song drawn at once on this thread (a streamed clip gives way to it).
     AudioClipPtr Wait();
-    // Drops the samples to save memory; the next Request renders them again.
+    // Stops the stream and drops the samples; the next Request starts again.
     void Release();
+    // True while a worker streams the song.
     bool IsRendering();
+
+    // Frames of a streamed piece, and how many pieces are drawn ahead of the one that plays.
+    static constexpr int kPieceFrames = 48000;
+    static constexpr int kPiecesAhead = 2;
 
     // While set, workers asked for start only once it is cleared (or someone waits for the song): the
     // window holds them until its first picture is on screen, so start-up does not share the CPU with
@@ -53,17 +61,17 @@ public:
 
 private:
     explicit Song(std::string name) : name_(std::move(name)) {}
-    void Join();
+    void StopWorker();
+    void Stream(std::shared_ptr<ClipStream> stream, AudioClipPtr streamed);
 
     std::string name_;
     double length_ = 0;
     std::optional<SynthTune> tune_;  // none for recorded songs
     std::mutex mutex_;
-    std::condition_variable done_;
     AudioClipPtr clip_;
     bool rendering_ = false;
     std::atomic<bool> cancel_{false};
-    std::atomic<bool> waited_{false};
+    std::shared_ptr<ClipStream> stream_;
     std::thread worker_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/audio/synth_desc.h"
 #include "core/audio/synth_tune_place.h"
+#include "core/audio/tune_renderer.h"
 
 namespace pel {
 
@@ -205,20 +206,6 @@ std::optional<SynthTune> Parse(synth::DescReader& r, std::string_view text) {
     return tune;
 }
 
-// The echo: each repeat comes `delay` frames after the last, `feedback` times as loud and a little darker.
-void ApplyEcho(const std::vector<float>& send, float feedback, float lowPass, int rate, size_t delay, std::vector<float>& out) {
-    if (delay == 0 || delay >= out.size()) return;
-    const float k = lowPass > 0 ? 1.0f - std::exp(-2.0f * 3.14159265f * lowPass / float(rate)) : 1.0f;
-    std::vector<float> line(out.size(), 0.0f);
-    float smooth = 0.0f;
-    for (size_t n = delay; n < out.size(); ++n) {
-        const float in = send[n - delay] + feedback * line[n - delay];
-        smooth += k * (in - smooth);
-        line[n] = smooth;
-        out[n] += smooth;
-    }
-}
-
 }  // namespace
 
 std::optional<SynthTune> ParseSynthTune(std::string_view text, std::string_view source, std::string* error) {
@@ -229,47 +216,11 @@ std::optional<SynthTune> ParseSynthTune(std::string_view text, std::string_view 
     return tune;
 }
 
-AudioClipPtr RenderSynthTune(const SynthTune& tune, std::string clipName, const std::atomic<bool>* cancel) {
-    const double stepSeconds = tune.StepSeconds();
-    const size_t frames = size_t(std::llround(tune.totalSteps * stepSeconds * tune.sampleRate));
-    if (frames == 0) return nullptr;
-    std::vector<float> samples(frames, 0.0f);
-    std::vector<float> send;
-    std::vector<float> scratch;
-    for (const TuneNote& n : tune.notes) {
-        if (cancel && cancel->load(std::memory_order_relaxed)) return nullptr;
-        if (n.instrument < 0 || size_t(n.instrument) >= tune.instruments.size()) continue;
-        const SynthInstrument& inst = tune.instruments[size_t(n.instrument)];
-        const bool isPiece = n.piece >= 0 && size_t(n.piece) < inst.kit.size();
-        const SynthVoice& base = isPiece ? inst.kit[size_t(n.piece)].voice : inst.voice;
-        const bool fixed = isPiece ? inst.kit[size_t(n.piece)].fixedDuration : inst.fixedDuration;
-        SynthVoice v = base;
-        const float bend = base.freq > 0 ? base.freqEnd / base.freq : 1.0f;
-        v.freq = n.freq;
-        v.freqEnd = n.freq * bend;
-        v.volume = base.volume * n.level;
-        if (!fixed) v.duration = float(n.steps * stepSeconds) + v.release;
-        v.delay = 0;
-        const size_t start = size_t(std::llround(n.startStep * stepSeconds * tune.sampleRate));
-        if (inst.echoSend <= 0 || tune.echoFeedback < 0) {
-            MixVoice(v, tune.sampleRate, samples, start);
-            continue;
-        }
-        // Notes that feed the echo are drawn once into a scratch buffer and added to both.
-        if (send.empty()) send.assign(frames, 0.0f);
-        const size_t len = std::min(VoiceEndFrame(v, tune.sampleRate), frames - std::min(frames, start));
-        scratch.assign(len, 0.0f);
-        MixVoice(v, tune.sampleRate, scratch, 0);
-        for (size_t i = 0; i < len; ++i) {
-            samples[start + i] += scratch[i];
-            send[start + i] += scratch[i] * inst.echoSend;
-        }
-    }
-    if (!send.empty()) {
-        const size_t delay = size_t(std::llround(double(tune.echoBeats) * 60.0 / tune.tempo * tune.sampleRate));
-        ApplyEcho(send, tune.echoFeedback, tune.echoLowPass, tune.sampleRate, delay, samples);
-    }
-    for (float& s : samples) s = std::clamp(s * tune.volume, -1.0f, 1.0f);
+AudioClipPtr RenderSynthTune(const SynthTune& tune, std::string clipName) {
+    TuneRenderer renderer(tune);
+    if (renderer.totalFrames() == 0) return nullptr;
+    std::vector<float> samples(renderer.totalFrames());
+    renderer.Render(samples);
     return AudioClip::Create(std::move(clipName), tune.sampleRate, 1, std::move(samples));
 }
 

@@ -82,7 +82,7 @@ struct SynthTune {
 // Reads a tune. Errors name the source, the line and the place: "source: line 12: patterns.a.lead: step 3: ...".
 std::optional<SynthTune> ParseSynthTune(std::string_view json, std::string_view source, std::string* error);
 
-// Renders the whole tune into a mono clip. When cancel is given and becomes true, stops early and returns null.
-AudioClipPtr RenderSynthTune(const SynthTune& tune, std::string clipName, const std::atomic<bool>* cancel = nullptr);
+// Renders the whole tune into a mono clip at once (TuneRenderer draws it in pieces).
+AudioClipPtr RenderSynthTune(const SynthTune& tune, std::string clipName);
 
 }  // namespace pel

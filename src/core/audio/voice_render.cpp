@@ -20,22 +20,50 @@ void Finish(VoiceState& v) {
     v.position = 0.0;
 }
 
+// Samples of a clip held whole.
+template <int Channels>
+struct WholeClip {
+    const float* s;
+    int len;
+    // The four frames from i - 1 on when they lie in one run of samples, else null.
+    const float* Run(int i) const { return i >= 1 && i + 2 < len ? s + size_t(i) * Channels : nullptr; }
+    float Sample(int k, int c) const { return s[size_t(k) * Channels + c]; }
+};
+
+// Samples of a streamed clip, through the pieces of the block's window; a missing piece is silence.
+template <int Channels>
+struct StreamedClip {
+    const ClipStream::Window& w;
+    int len;
+    const float* Run(int i) const {
+        const int64_t piece = (i - 1) / w.pieceFrames;
+        if (i < 1 || i + 2 >= len || (i + 2) / w.pieceFrames != piece) return nullptr;
+        const std::vector<float>* p = w.Find(piece);
+        const size_t at = size_t(i - piece * w.pieceFrames) * Channels;
+        return p && at + 3 * Channels <= p->size() ? p->data() + at : nullptr;
+    }
+    float Sample(int k, int c) const {
+        const std::vector<float>* p = w.Find(k / w.pieceFrames);
+        const size_t at = size_t(k % w.pieceFrames) * Channels + size_t(c);
+        return p && at < p->size() ? (*p)[at] : 0.0f;
+    }
+};
+
 // Mixes frames of a clip from pos into out; the gain glides by dGain per frame and is scaled by a fade that
 // moves by dFade per frame and is kept within 0..1. Returns false when a one-shot reached its end.
-template <int Channels>
-bool Mix(const AudioClip& clip, bool loop, double& pos, double step, float gain, float dGain, float& fade, float dFade,
+template <int Channels, class Clip>
+bool Mix(const Clip& clip, bool loop, double& pos, double step, float gain, float dGain, float& fade, float dFade,
          float* out, int frames) {
-    const float* s = clip.samples().data();
-    const int len = clip.frames();
+    const int len = clip.len;
     // Neighbours outside the clip: wrap for loops, silence past the end, the first sample before the start.
     auto at = [&](int k, int c) -> float {
-        if (k >= 0 && k < len) return s[size_t(k) * Channels + c];
+        if (k >= 0 && k < len) return clip.Sample(k, c);
         if (loop) {
             k %= len;
             if (k < 0) k += len;
-            return s[size_t(k) * Channels + c];
+            return clip.Sample(k, c);
         }
-        return k < 0 ? s[c] : 0.0f;
+        return k < 0 ? clip.Sample(0, c) : 0.0f;
     };
     for (int n = 0; n < frames; ++n) {
         if (pos >= len) {
@@ -45,8 +73,7 @@ bool Mix(const AudioClip& clip, bool loop, double& pos, double step, float gain,
         const int i = int(pos);
         const float t = float(pos - i);
         float y[Channels];
-        if (i >= 1 && i + 2 < len) {
-            const float* p = s + size_t(i) * Channels;
+        if (const float* p = clip.Run(i)) {
             for (int c = 0; c < Channels; ++c) y[c] = Cubic(p[c - Channels], p[c], p[c + Channels], p[c + 2 * Channels], t);
         } else {
             for (int c = 0; c < Channels; ++c) y[c] = Cubic(at(i - 1, c), at(i, c), at(i + 1, c), at(i + 2, c), t);
@@ -64,15 +91,31 @@ bool Mix(const AudioClip& clip, bool loop, double& pos, double step, float gain,
     return true;
 }
 
+template <int Channels>
+bool MixClip(const AudioClip& clip, bool loop, double& pos, double step, float gain, float dGain, float& fade,
+             float dFade, float* out, int frames) {
+    ClipStream* stream = clip.stream();
+    if (!stream)
+        return Mix<Channels>(WholeClip<Channels>{clip.samples().data(), clip.frames()}, loop, pos, step, gain, dGain,
+                             fade, dFade, out, frames);
+    // The frames this block reads, with the interpolation's neighbours on either side.
+    const int64_t first = int64_t(pos) - 1;
+    const int64_t last = int64_t(pos + step * frames) + 3;
+    const ClipStream::Window window = stream->Read(first, last);
+    return Mix<Channels>(StreamedClip<Channels>{window, clip.frames()}, loop, pos, step, gain, dGain, fade, dFade,
+                         out, frames);
+}
+
 }  // namespace
 
 void MixVoiceInto(VoiceState& v, double step, float gainStart, float gainEnd, float fadeStep, float* out, int frames) {
     if (!v.clip || frames <= 0) return;
     const float dGain = (gainEnd - gainStart) / float(frames);
     const float dFade = v.fade < 1.0f ? fadeStep : 0.0f;
+    if (ClipStream* stream = v.clip->stream()) stream->NoteRead(int64_t(v.position));
     const bool more = v.clip->channels() == 2
-                          ? Mix<2>(*v.clip, v.loop, v.position, step, gainStart, dGain, v.fade, dFade, out, frames)
-                          : Mix<1>(*v.clip, v.loop, v.position, step, gainStart, dGain, v.fade, dFade, out, frames);
+                          ? MixClip<2>(*v.clip, v.loop, v.position, step, gainStart, dGain, v.fade, dFade, out, frames)
+                          : MixClip<1>(*v.clip, v.loop, v.position, step, gainStart, dGain, v.fade, dFade, out, frames);
     if (!more) Finish(v);
 }
 
@@ -82,8 +125,8 @@ void MixTailInto(VoiceTail& t, int rampFrames, float* out, int frames) {
     // The fade runs from the gain at the cut down to 0 at the end of the ramp.
     float fade = float(t.framesLeft) / float(rampFrames);
     const float dFade = -1.0f / float(rampFrames);
-    const bool more = t.clip->channels() == 2 ? Mix<2>(*t.clip, t.loop, t.position, t.step, t.gain, 0.0f, fade, dFade, out, n)
-                                              : Mix<1>(*t.clip, t.loop, t.position, t.step, t.gain, 0.0f, fade, dFade, out, n);
+    const bool more = t.clip->channels() == 2 ? MixClip<2>(*t.clip, t.loop, t.position, t.step, t.gain, 0.0f, fade, dFade, out, n)
+                                              : MixClip<1>(*t.clip, t.loop, t.position, t.step, t.gain, 0.0f, fade, dFade, out, n);
     t.framesLeft = more ? t.framesLeft - n : 0;
 }
 
