@@ -52,7 +52,11 @@ void SwellTeleporterBehaviour::OnBeginActivate() {
     if (!water)
         if (pel::Swell* s = Engine::Get().FindObjectOfType<pel::Swell>()) water = s->gameObject();
     if (water) InvokeBindings({EventBinding{water, "Swell.Play"}}, gameObject());
-    if (MoveAndAnimate* m = spriteMover.get()) m->Play();
+    if (MoveAndAnimate* m = spriteMover.get()) {
+        // A crest in the level cannot point at that water either: it rides the surface that swells.
+        if (!m->trackMeshTop && water) m->trackMeshTop = water;
+        m->Play();
+    }
     if (SoundManager* s = sound.get()) s->Talk();
 }
 

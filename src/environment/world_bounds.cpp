@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/scene2d/sprite_renderer.h"
+#include "core/scene_draw/mesh_renderer.h"
 
 namespace pel {
 
@@ -15,6 +16,11 @@ bool WorldBoundsOf(const GameObject* o, Rect& out) {
             out = b->worldBounds();
             return true;
         }
+    }
+    // A mesh covers what its vertices cover now: the water's surface as it ripples and swells.
+    if (auto* m = o->GetComponent<MeshRenderer>(); m && m->isActiveAndEnabled()) {
+        out = m->bounds();
+        return true;
     }
     Vec3 p = o->position();
     if (auto* r = o->GetComponent<SpriteRenderer>()) {

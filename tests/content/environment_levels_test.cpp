@@ -118,7 +118,16 @@ TEST_F(SwellLevel, TheSwellTeleporterSendsTheRobotBackAndTheWaterSwells) {
     water = Fields(during, "Water", "GridGenerator");
     ASSERT_NE(water, nullptr);
     EXPECT_TRUE((*water)["isSwellPlaying"].get<bool>());
-    EXPECT_GT((*water)["waterLine"].get<float>(), rest + 0.3f);
+    const float swollen = (*water)["waterLine"].get<float>();
+    EXPECT_GT(swollen, rest + 0.3f);
+    // The wave crest rides the swollen line (the water line is measured from the main camera's height).
+    const Json* crest = Object(during, "Swell Crest");
+    const Json* camera = Object(during, "Main Camera");
+    ASSERT_NE(crest, nullptr);
+    ASSERT_NE(camera, nullptr);
+    const float line = swollen + (*camera)["position"][1].get<float>();
+    EXPECT_NEAR((*crest)["position"][1].get<float>(), line, 0.1f) << "the crest stays on the water as it swells";
+    EXPECT_GT((*crest)["position"][1].get<float>(), -6.f + 0.3f);
 
     const Json after = Play("09-teleporters", script, 420);
     water = Fields(after, "Water", "GridGenerator");
