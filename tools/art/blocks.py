@@ -510,6 +510,21 @@ def flash_overlay(key, edge):
     return c
 
 
+def crate_moss():
+    """A cushion of moss along a crate's lid with grass blades and one small flower."""
+    c = Canvas(32, 7)
+    for x in range(2, 30):
+        top = 4 - (1 if 6 <= x <= 13 or 19 <= x <= 25 else 0) - (1 if 8 <= x <= 11 else 0)
+        c.vline(x, top, 5, "G")
+        c.set(x, 6, "e")
+        if c.get(x, top) == "G" and x % 3 == 0:
+            c.set(x, top, "E")
+    for x, h in ((4, 2), (9, 3), (15, 2), (22, 3), (27, 2)):
+        c.vline(x, 4 - h, 4, "E" if x % 2 else "G")
+    c.set(17, 1, "y"); c.set(16, 2, "y"); c.set(18, 2, "y"); c.set(17, 2, "h"); c.set(17, 3, "e")
+    return c
+
+
 def build():
     s = Sheet("blocks", """Blocks and mechanisms: 32 x 32 pixels, one grid cell (2 x 2 world units), pivot at the centre.
 Directional sprites: NAME/up, NAME/right, NAME/down, NAME/left. NAME/flash-* are the refused-action
@@ -522,6 +537,7 @@ looks for FlashSprite (a red-tinted copy of each facing).""")
             flashable.append((name, c))
 
     add("basic", basic(), "A sturdy wooden crate: the plain block.", flash=True)
+    add("crate-moss", crate_moss(), "Moss and grass grown over a crate's lid, 32 x 7, pivot at the bottom; it falls off when the crate is first lifted.", pivot=(0.5, 0))
     for d, c in directions(beam_emitter_up()).items():
         add("beam/" + d, c, "Beam emitter: the lens points along its facing." if d == "up" else None, flash=True)
     for i in range(3):

@@ -114,6 +114,32 @@ def contact_splash(i):
     return c
 
 
+def stream_segment():
+    """Running water seen from the side: a lit edge, a body with streaks of foam that follow the flow, and
+    a deep edge; it joins itself end to end."""
+    c = Canvas(5, 16)
+    c.vline(0, 0, 15, "q")
+    c.rect(1, 0, 3, 15, "a")
+    c.vline(4, 0, 15, "A")
+    for x, y0, y1 in ((1, 1, 4), (2, 6, 10), (3, 12, 14), (1, 11, 12), (2, 0, 1), (3, 3, 4), (2, 15, 15)):
+        c.vline(x, y0, y1, "q" if x < 3 else "u")
+    return c
+
+
+def butterfly(i):
+    """A small butterfly from the side, wings up (frame 0) and spread (frame 1)."""
+    c = Canvas(7, 6)
+    c.vline(3, 1, 4, "k")
+    if i == 0:
+        c.rect(1, 0, 2, 2, "o"); c.rect(4, 0, 5, 2, "o"); c.set(1, 0, "y"); c.set(5, 0, "y")
+        c.set(2, 3, "O"); c.set(4, 3, "O")
+    else:
+        c.rect(0, 2, 2, 3, "o"); c.rect(4, 2, 6, 3, "o"); c.set(0, 2, "y"); c.set(6, 2, "y")
+        c.set(1, 4, "O"); c.set(5, 4, "O")
+    c.set(2, 0, "k") if i else None
+    return c
+
+
 def build():
     s = Sheet("effects", """Short effects, pivot at the centre unless a frame says otherwise. Particles and flashes that the
 code colours are drawn white.""")
@@ -144,9 +170,10 @@ code colours are drawn white.""")
 dithered edges and a few stars.""")
     for i in range(4):
         s.add("beam-contact/%d" % i, contact_splash(i), note="Spray where a beam meets the robot." if i == 0 else None)
-    st = Canvas(2, 16)
-    st.rect(0, 0, 1, 15, "~"); st.vline(0, 0, 15, "q")
-    s.add("stream", st, pivot=(0.5, 1), note="Stream segment, 2 x 16: pivot at the top, hanging one unit down.")
+    s.add("stream", stream_segment(), pivot=(0.5, 1),
+          note="Stream segment, 5 x 16: pivot at the top, hanging one unit down; repeats along its length.")
+    for i in range(2):
+        s.add("butterfly/%d" % i, butterfly(i), note="A butterfly resting in a level, two frames of wing beat." if i == 0 else None)
     for i in range(3):
         s.add("refraction/%d" % i, Canvas(8, 8).ring(4, 4, 1 + i, 2 + i, "&"), note="Refraction puff." if i == 0 else None)
     bp = Canvas(3, 3)

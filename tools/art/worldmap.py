@@ -1,5 +1,6 @@
 """The world map: level nodes, lock nodes, path tiles and the selector."""
 import math
+import random
 
 from pixart import Canvas, Sheet
 from selector import brackets
@@ -121,4 +122,51 @@ nodes; path tiles 16 x 16 named path/URDL like the ground tiles; the selector.""
             a = k * math.pi / 3 - i * 0.3
             fx.disc(16 + math.cos(a) * r, 16 + math.sin(a) * r, 2.2 - i * 0.45, "z" if k % 2 else "p")
         s.add("collectible-fx/%d" % i, fx)
+    for i, (w, h, seed) in enumerate(((40, 14, 3), (28, 11, 8))):
+        s.add("cloud/%d" % i, cloud(w, h, seed), note="Clouds that drift over the map, 40 x 14 and 28 x 11." if i == 0 else None)
+    s.add("compass", compass(), note="Compass rose kept at the map view's top right corner, 24 x 24.")
     return [s]
+
+
+def cloud(w, h, seed):
+    """A soft cloud: round puffs on a flat base, lit from above, a shade along the bottom."""
+    rnd = random.Random(seed)
+    c = Canvas(w, h)
+    base = h - 3
+    r0 = h * 0.42
+    puffs = [(w * 0.45, base - r0 * 0.8, r0), (w * 0.25, base - r0 * 0.35, r0 * 0.7), (w * 0.72, base - r0 * 0.45, r0 * 0.8)]
+    for _ in range(2):
+        puffs.append((rnd.uniform(w * 0.3, w * 0.65), base - rnd.uniform(r0 * 0.6, r0 * 1.1), rnd.uniform(r0 * 0.5, r0 * 0.7)))
+    for cx, cy, r in puffs:
+        c.disc(cx, cy, r, "w")
+    c.rect(int(w * 0.12), base - 2, int(w * 0.88), base, "w")
+    for x in range(w):  # no holes between the puffs: each column is cloud from its top down to the base
+        ys = [y for y in range(h) if c.get(x, y) == "w"]
+        if ys:
+            c.vline(x, ys[0], max(ys), "w")
+    for y in range(h):
+        for x in range(w):
+            if c.get(x, y) == "w" and c.get(x, y - 1) == ".":
+                c.set(x, y, "W")
+    for y in range(h):
+        for x in range(w):
+            if c.get(x, y) in "wW" and (c.get(x, y + 1) == "." or y >= base):
+                c.set(x, y, "l")
+    return c
+
+
+def compass():
+    """A compass rose: a brass ring, the long north-south needle (north red) and the short east-west one."""
+    c = Canvas(24, 24)
+    c.ring(12, 12, 9, 10.6, "k")
+    c.ring(12, 12, 8, 9, "x")
+    for y in range(3, 21):
+        half = max(0.0, 2.2 - abs(y + 0.5 - 12) * 0.25)
+        c.hline(int(round(12 - half)), int(round(12 + half)) - 1, y, "r" if y < 12 else "w")
+    for x in range(5, 19):
+        if c.get(x, 11) == ".":
+            half = 1 if abs(x + 0.5 - 12) < 4 else 0
+            c.vline(x, 12 - half - (1 if half else 0) + (0 if half else 0), 11 + half, "s")
+    c.rect(11, 11, 12, 12, "y")
+    c.set(11, 1, "r"); c.set(12, 1, "r"); c.set(11, 0, "k"); c.set(12, 0, "k")
+    return c

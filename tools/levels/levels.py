@@ -572,7 +572,19 @@ exit. The Atom rests on a ledge beside the beam near the top: step out of the be
 #####################
 """, {"A": ATOM, "E": EXIT, "b": B("beam", "Emitter", "Right"), "R": B("receptor", "Receptor", "Left"),
       "G": B("gate", "Door", open=True, comment="Open at the start: the lit receptor shuts it."),
-      "c": B("crate", "Crate", "Right", panel=True), "u": B("beam", "Elevator", "Up")}, end_level=True)
+      "c": B("crate", "Crate", "Right", panel=True), "u": B("beam", "Elevator", "Up")}, end_level=True, extra="""
+# Fireworks over the observatory for the last level: rockets rise from below the water near the robot,
+# behind the rooms, and burst in the night sky between y 6.5 and 11.
+object Fireworks
+  at (0, -14, 3)
+  component FireworkSpawner
+    rocketTemplate = template:templates/effects/rocket-high
+    explosionTemplate = template:templates/effects/explosion
+    colors = [#ffd35c, #6ff5ec, #ff6fd8, #a259e6, #f2f4f8]
+    explodeHeightMax = 6.5
+    spawnTimeMin = 0.8
+    spawnTimeMax = 2.4
+""")
 
 
 level("37-clone-elevator", """
