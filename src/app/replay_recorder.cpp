@@ -39,7 +39,13 @@ const std::vector<std::string>& ReplayRecorder::DataFiles() {
 
 void ReplayRecorder::BeforeFrame(Engine& engine, int64_t runFrame, const AppOptions& options) {
     if (writer_) {
-        if (manager_) return;
+        if (LevelManager* lm = manager_.get()) {
+            // Once as a level ends or is left: a crash after it still leaves what was played so far.
+            const bool ending = LevelManager::isLevelChanging || lm->IsLeaving();
+            if (ending && !levelEnding_) Write(writer_->Text());
+            levelEnding_ = ending;
+            return;
+        }
         Finish();
     }
     GameObject* o = engine.FindWithTag("LevelManager");
@@ -91,7 +97,9 @@ void ReplayRecorder::Finish() {
     const std::string text = writer_->Text();
     writer_.reset();
     manager_ = nullptr;
+    levelEnding_ = false;
     Write(text);
+    sessionFile_.clear();
 }
 
 void ReplayRecorder::Write(const std::string& text) {
@@ -101,6 +109,8 @@ void ReplayRecorder::Write(const std::string& text) {
     if (!Storage::EnsureDirectory(folder)) {
         std::error_code ec;
         error = fs::exists(folder, ec) ? "something other than a folder stands in its place" : "the folder cannot be made";
+    } else if (!sessionFile_.empty()) {
+        if (Storage::WriteAllText(sessionFile_, text, &error)) return;
     } else {
         const std::string stem = (fs::path(folder) / (TimeStamp() + "_" + BaseName(level_))).string();
         path = stem + kExtension;
@@ -109,7 +119,7 @@ void ReplayRecorder::Write(const std::string& text) {
             path = stem + "~" + std::string(3 - std::min<size_t>(3, count.size()), '0') + count + kExtension;
         }
         if (Storage::WriteAllText(path, text, &error)) {
-            lastFile_ = path;
+            lastFile_ = sessionFile_ = path;
             Prune(folder);
             return;
         }

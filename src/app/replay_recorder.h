@@ -5,7 +5,9 @@
 // that manager goes (back to the world map) or the run ends; restarts belong to the session.
 //
 // Replays are what a player attaches to a report, so a folder that cannot be written costs one warning
-// for the run and nothing else: play goes on unrecorded.
+// for the run and nothing else: play goes on unrecorded. The session so far is also written each time its
+// level ends (a restart) or is left (the exit, or quitting to the map), into the same file and atomically
+// as saves are, so a crash loses at most the level under way.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +38,7 @@ public:
     void BeforeFrame(Engine& engine, int64_t runFrame, const AppOptions& options);
     // After the frame's input is latched.
     void Record(const InputSystem& input, float dt);
-    // Writes the session under way, if any.
+    // Writes the session under way, if any, and ends it.
     void Finish();
 
     bool recording() const { return writer_ != nullptr; }
@@ -44,6 +46,7 @@ public:
     const std::string& lastFile() const { return lastFile_; }
 
 private:
+    // Writes the session so far to its file (chosen on its first write).
     void Write(const std::string& text);
     void Prune(const std::string& folder);
 
@@ -51,6 +54,8 @@ private:
     std::unique_ptr<ReplayWriter> writer_;
     std::string level_;
     std::string lastFile_;
+    std::string sessionFile_;  // the file of the session under way, once it has been written
+    bool levelEnding_ = false; // a restart or the leaving of the level was under way before this frame
     bool warned_ = false;
 };
 

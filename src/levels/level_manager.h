@@ -41,6 +41,8 @@ public:
     // return while one is under way is ignored.
     void ReturnToWorldMap(bool levelComplete, bool collectibleCollected);
 
+    // The level is being left for the world map (its exit reached, or the player quit it).
+    bool IsLeaving() const { return isReturning_; }
     const std::optional<std::string>& GetId() const { return currentLevelId; }
     const std::optional<std::string>& GetLevelName() const { return currentLevelName; }
     void SetLevelName(std::string s) { currentLevelName = std::move(s); }
