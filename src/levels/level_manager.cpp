@@ -7,6 +7,7 @@
 #include "core/registry.h"
 #include "grid/map.h"
 #include "levels/level_events.h"
+#include "levels/level_robot_check.h"
 #include "levels/level_start_position.h"
 #include "progress/save_levels.h"
 #include "worldmap/level_node_info.h"
@@ -104,7 +105,19 @@ Sequence LevelManager::ChangeLevel() {
     if (Map::instance) Map::instance->ClearMap();
     if (BeamCollisionManager::instance) BeamCollisionManager::instance->ClearBeamCollisions();
     ResetSoundCoolDown();
-    co_await Engine::Get().LoadSceneAsync(level);
+    auto load = Engine::Get().LoadSceneAsync(level);
+    co_await load;
+    // The level is read again, so it is checked again: a file changed or broken since it was first
+    // loaded is not played; the world map is the way on, as when a level is refused at its first load.
+    std::optional<std::string> robots;
+    if (!load->failed) robots = LevelRobotProblem(level);
+    if (load->failed || robots) {
+        Log::Error("The level cannot be restarted: " + (robots ? *robots : "scene '" + level + "' did not load"));
+        isLevelChanging = false;
+        isRestartRunning_ = false;
+        ReturnToWorldMap(false, false);
+        co_return;
+    }
     Engine::Get().SetActiveScene(Engine::Get().GetSceneByPath(level));
     BroadcastLevelEvent(levelEventTargets, LevelEvent::Begin);
     isLevelChanging = false;

@@ -176,14 +176,17 @@ void Carry::DropBlockTo(Vec2i pos, Dir dir) {
         PlaySlot(sound.get(), &AudioData::failed);
         return;
     }
-    if (Movement* m = movement.get();
-        m && std::fabs(direction.y) < 0.1f && pos == Utils::SnapToGridInt(Vec3(m->groundedPos.x, m->groundedPos.y, 0)))
+    if (Movement* m = movement.get(); m && IsDropIntoOwnCell(*m, pos))
         m->ownCellDropExit = -float(RoundHalfEven(direction.x));
     mb->DropTo(pos);
     carriedBlock = nullptr;
     PlaySlot(sound.get(), &AudioData::blockDrop);
     VoiceOrSplash(sound.get(), inWater);
     droppedBlockPosition = pos;
+}
+
+bool Carry::IsDropIntoOwnCell(const Movement& m, Vec2i pos) const {
+    return std::fabs(direction.y) < 0.1f && pos == Utils::SnapToGridInt(Vec3(m.groundedPos.x, m.groundedPos.y, 0));
 }
 
 bool Carry::CanBlockBeDroppedTo(Vec2i pos) {
@@ -197,8 +200,7 @@ bool Carry::CanBlockBeDroppedTo(Vec2i pos) {
     if (!m) return true;
     // Into the robot's own cell: the robot steps back out of the block's way, so the cell behind it must
     // take it — free, with ground under it and no upward beam.
-    const Vec2i standing = Utils::SnapToGridInt(Vec3(m->groundedPos.x, m->groundedPos.y, 0));
-    if (std::fabs(direction.y) < 0.1f && pos == standing) {
+    if (IsDropIntoOwnCell(*m, pos)) {
         const Vec2 behind(m->groundedPos.x - RoundHalfEven(direction.x) * 2, m->groundedPos.y);
         if (SolidAt(behind)) return false;
         if (!SolidAt(behind + Vec2(0, -2))) return false;
@@ -222,7 +224,7 @@ void Carry::TurnCarriedBlock(Dir dir) {
 void Carry::SetFacing(Vec3 d) {
     if (Vec3::Distance(d, direction) > 0.5f) {
         wasDirectionChanged = true;
-        if (!Rewind::isUndoing) {
+        if (!Rewind::isUndoing && !isFacingRestored) {
             if (std::fabs(d.y) > 0.02f) {
                 if (SoundManager* s = sound.get()) s->Talk();
             } else {

@@ -48,6 +48,9 @@ public:
     float verticalLookStartTime = 0;  // when the present up or down look began; -1 while facing sideways
     bool isHoverLoopPlaying = false;
     Vec2i droppedBlockPosition;       // cell of the last successful drop
+    // Raised while an undo turns the robot back to the facing of its snapshot: that turn is the level
+    // being put back, not one of the player's, so it plays no turning cue.
+    bool isFacingRestored = false;
 
     // The "Use" action: handed to the selector that matches the facing.
     void LiftOrDrop();
@@ -76,6 +79,9 @@ public:
 private:
     void Hover(GameObject* block);
     PanelFlash* Flash() const;
+    // Whether a sideways drop at `pos` puts the block into the cell the robot stands in, so that the
+    // robot has to step back out of its way.
+    bool IsDropIntoOwnCell(const Movement& m, Vec2i pos) const;
 };
 
 }  // namespace pel

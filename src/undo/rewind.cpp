@@ -257,8 +257,10 @@ void Rewind::PlaceBlocksOf(std::vector<State>& from) {
         if (Movement* m = p->GetComponent<Movement>()) {
             // Left or right first, so that a snapshot taken looking up or down also puts back the side the
             // robot faced then; the turn also ends any look, so the look below is taken afresh.
+            if (carry) carry->isFacingRestored = true;
             m->Turn(std::fabs(s.playerDir.y) > 0.1f ? s.playerFacing : (s.playerDir.x >= 0 ? 1.f : -1.f), true);
             if (std::fabs(s.playerDir.y) > 0.1f) m->Look(s.playerDir.y >= 0 ? 1.f : -1.f);
+            if (carry) carry->isFacingRestored = false;
             m->isMomentarilyStopped = true;
         }
     }

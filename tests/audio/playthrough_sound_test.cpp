@@ -134,5 +134,26 @@ TEST(PlaythroughSounds, EveryActionOfTheShippedLevelsIsHeardWhenItHappens) {
     }
 }
 
+// An undo that turns the robot back to the side it faced in the snapshot is heard as the undo alone: the
+// turn is part of putting the level back, not a turn of the player's, so it has no turning cue.
+TEST(PlaythroughSounds, AnUndoThatTurnsTheRobotBackPlaysOnlyTheUndo) {
+    test::TempDir scripts("pellimor-sound-script");
+    // 03-lift: lift the crate facing right, turn left and drop it behind, then undo: the robot is put
+    // back where it stood before the lift, facing right.
+    const fs::path script = scripts.path() / "turned-undo.input";
+    std::ofstream(script) << "10 Horizontal=1\n28 Horizontal=0\n40 Use\n50 Horizontal=-1\n52 Horizontal=0\n"
+                             "70 Use\n100 Undo\n";
+    const SoundRun run = PlayAndListen("levels/03-lift", script, 130);
+    bool turnedBefore = false, undone = false;
+    for (const Heard& h : run.heard) {
+        turnedBefore |= h.name == "climb[0]" && h.frame == 50;
+        undone |= h.name == "blockPush" && h.frame == 100;
+        EXPECT_FALSE(h.frame >= 100 && h.name.rfind("climb", 0) == 0)
+            << h.name << " at frame " << h.frame << " in: " << Describe(run.heard);
+    }
+    EXPECT_TRUE(turnedBefore) << "the player's own turn has its cue: " << Describe(run.heard);
+    EXPECT_TRUE(undone) << Describe(run.heard);
+}
+
 }  // namespace
 }  // namespace pel

@@ -89,6 +89,33 @@ TEST_F(LevelFlowTest, AFirstLevelWithTwoRobotsOrNoneIsRefusedForTheWorldMap) {
     }
 }
 
+// A restart reads the level again, so a level that has come to bring a robot of its own since it was
+// first loaded (its file edited in between, or broken) is refused then too: the player is taken to the
+// world map with one message instead of playing with two robots or none.
+TEST_F(LevelFlowTest, ALevelThatNoLongerPlaysWithOneRobotIsRefusedOnRestart) {
+    const struct {
+        const char* name;
+        const char* levelAfter;
+        const char* message;
+    } cases[] = {
+        {"a robot of its own", "object Start\n  at (4, -3)\n  component LevelStartPosition\nobject \"Second Robot\"\n  tag Player\n",
+         "level 'levels/one' is refused: it plays with 2 robots (objects tagged \"Player\")"},
+        {"a broken file", "object Start\n  at (4, -3\n", "scene 'levels/one' did not load"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        BootIntoFirstLevel();
+        world->WriteAsset(kLevel + std::string(".scene"), c.levelAfter);
+        Manager()->RestartLevel();
+        ASSERT_TRUE(world->StepUntil([&] { return Loaded(kWorldMap) && !Loaded(kCommon) && !Loaded(kLevel); }, 120))
+            << testing::PrintToString(ScenePaths());
+        EXPECT_EQ(ScenePaths(), (std::vector<std::string>{kBoot, kWorldMap}));
+        EXPECT_EQ(world->CountLog(c.message), 1);
+        EXPECT_FALSE(LevelManager::isLevelChanging);
+    }
+}
+
 TEST_F(LevelFlowTest, WithASaveFileTheBootOpensTheWorldMapOnly) {
     ASSERT_TRUE(Storage::WriteAllText(SaveLevels::GetSavePath(1), R"({"levels": []})"));
     ASSERT_NE(engine().LoadSceneNow(kBoot), nullptr);
