@@ -33,7 +33,7 @@ float Distance(Vec2i a, Vec2i b) {
 }  // namespace
 
 PEL_REGISTER_COMPONENT(BeamCollisionManager) {
-    type.Field("maxDistance", &BeamCollisionManager::maxDistance);
+    type.CellField("maxDistance", &BeamCollisionManager::maxDistance);
     type.State("beams", [](const BeamCollisionManager& m) {
         Json list = Json::array();
         for (auto& b : m.beams) {

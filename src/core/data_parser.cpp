@@ -9,6 +9,15 @@
 
 namespace pel {
 
+std::string NumberText(double d) {
+    char buf[40];
+    if (d == std::floor(d) && std::fabs(d) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", d);
+    else
+        std::snprintf(buf, sizeof buf, "%.9g", d);
+    return buf;
+}
+
 std::string DataError::ToString() const {
     return file + ":" + std::to_string(line) + ": " + message;
 }
@@ -394,19 +403,9 @@ private:
     bool WithinLimit(const DataValue& n, const char* what, double limit) {
         if (std::fabs(n.number) <= limit) return true;
         if (limit < kFloatLimit)
-            return Error(n.line, std::string(what) + " " + Trimmed(n.number) + " lies beyond " + Trimmed(limit) +
+            return Error(n.line, std::string(what) + " " + NumberText(n.number) + " lies beyond " + NumberText(limit) +
                                      " either way, the farthest a position can be");
-        return Error(n.line, std::string(what) + " " + Trimmed(n.number) + ": number too large");
-    }
-
-    // Whole numbers as they are usually written (3000000000, not 3e+09).
-    static std::string Trimmed(double d) {
-        char buf[40];
-        if (d == std::floor(d) && std::fabs(d) < 1e15)
-            std::snprintf(buf, sizeof buf, "%.0f", d);
-        else
-            std::snprintf(buf, sizeof buf, "%.9g", d);
-        return buf;
+        return Error(n.line, std::string(what) + " " + NumberText(n.number) + ": number too large");
     }
 
     bool Line(LogicalLine& l) {

@@ -42,6 +42,10 @@ namespace pel {
 // and positions far beyond any map would overflow the sums and roundings made on them.
 constexpr double kMaxContentPosition = 1'000'000;
 
+// A number of a data file as a message quotes it: whole numbers as they are usually written
+// (3000000000, not 3e+09).
+std::string NumberText(double d);
+
 struct DataError {
     std::string file;
     int line = 0;

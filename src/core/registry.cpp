@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/data_parser.h"
+
 namespace pel {
 
 Registry& Registry::Get() {
@@ -132,6 +134,18 @@ bool ExpectInt(const DataValue& v, LoadContext& ctx, int& out) {
     }
     out = int(d);
     return true;
+}
+
+bool WithinCellBound(const DataValue& v, LoadContext& ctx, const char* field) {
+    if (v.kind == DataValue::Kind::Tuple) {
+        for (const DataValue& item : v.items)
+            if (!WithinCellBound(item, ctx, field)) return false;
+        return true;
+    }
+    if (v.kind != DataValue::Kind::Number || std::fabs(v.number) <= kMaxContentPosition) return true;
+    ctx.Error(v.line, std::string(field) + " " + NumberText(v.number) + " lies beyond " +
+                          NumberText(kMaxContentPosition) + " either way, the farthest a cell can be");
+    return false;
 }
 
 bool ExpectFloats(const DataValue& v, LoadContext& ctx, size_t minN, size_t maxN, float* out, size_t& n) {

@@ -151,6 +151,9 @@ bool ExpectFloats(const DataValue& v, LoadContext& ctx, size_t minN, size_t maxN
 // A whole number that fits an int, or a number within a float's range; else an error naming the line.
 bool ExpectInt(const DataValue& v, LoadContext& ctx, int& out);
 bool ExpectFloat(const DataValue& v, LoadContext& ctx, float& out);
+// Every number in `v` (a number or a tuple of them) lies within the bound of placed positions; else an
+// error naming the line and the field.
+bool WithinCellBound(const DataValue& v, LoadContext& ctx, const char* field);
 }  // namespace codec_detail
 
 template <>
@@ -401,6 +404,19 @@ public:
             }
             static_cast<T*>(obj)->*member = std::move(value);
             return true;
+        };
+        return *this;
+    }
+
+    // A whole-number field that counts in cells or world units of the grid (a cell, a row, a half
+    // width): held to the same bound as the positions objects are placed at, so that the sums and
+    // roundings made on it cannot overflow. A value beyond it is refused like such a position.
+    template <class F, class C>
+    TypeBuilder& CellField(const char* name, F C::*member) {
+        Field(name, member);
+        FieldInfo& f = info_.fields.back();
+        f.parse = [parse = std::move(f.parse), name](void* obj, const DataValue& v, LoadContext& ctx) {
+            return codec_detail::WithinCellBound(v, ctx, name) && parse(obj, v, ctx);
         };
         return *this;
     }

@@ -67,7 +67,7 @@ Json FieldCodec<TileRows>::Dump(const TileRows& r) {
 }
 
 PEL_REGISTER_COMPONENT(TileLayer) {
-    type.Field("origin", &TileLayer::origin);
+    type.CellField("origin", &TileLayer::origin);
     type.Field("legend", &TileLayer::legend);
     type.Field("cells", &TileLayer::cells);
     type.Field("tiles", &TileLayer::tiles);

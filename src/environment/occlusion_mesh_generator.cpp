@@ -16,8 +16,8 @@
 namespace pel {
 
 PEL_REGISTER_COMPONENT(OcclusionMeshGenerator) {
-    type.Field("limitHeightMax", &OcclusionMeshGenerator::limitHeightMax);
-    type.Field("limitHeightMin", &OcclusionMeshGenerator::limitHeightMin);
+    type.CellField("limitHeightMax", &OcclusionMeshGenerator::limitHeightMax);
+    type.CellField("limitHeightMin", &OcclusionMeshGenerator::limitHeightMin);
     type.Field("rayAngle", &OcclusionMeshGenerator::rayAngle);
     type.Field("swayAmount", &OcclusionMeshGenerator::swayAmount);
     type.Field("swaySpeed", &OcclusionMeshGenerator::swaySpeed);

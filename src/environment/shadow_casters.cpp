@@ -9,7 +9,7 @@
 namespace pel {
 
 PEL_REGISTER_COMPONENT(ShadowCasters) {
-    type.Field("limitHeight", &ShadowCasters::limitHeight);
+    type.CellField("limitHeight", &ShadowCasters::limitHeight);
     type.State("shadowCasters", [](const ShadowCasters& s) { return Json(s.GetShadowCasters().size()); });
     type.State("limitWidth", [](const ShadowCasters&) { return Json(ShadowCasters::limitWidth); });
 }

@@ -14,8 +14,8 @@ Ref<Map> Map::instance;
 
 PEL_REGISTER_COMPONENT(Map) {
     type.Field("debug", &Map::debug);
-    type.Field("waterY", &Map::waterY);
-    type.Field("waterW", &Map::waterW);
+    type.CellField("waterY", &Map::waterY);
+    type.CellField("waterW", &Map::waterW);
     type.State("cellCount", [](const Map& m) { return int(m.mapElements.size()); });
 }
 

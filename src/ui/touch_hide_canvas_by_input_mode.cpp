@@ -2,6 +2,7 @@
 
 #include "core/registry.h"
 #include "player/player_input.h"
+#include "ui/pause_menu.h"
 
 namespace pel {
 
@@ -11,8 +12,11 @@ PEL_REGISTER_COMPONENT(HideCanvasByInputMode) {
 
 void HideCanvasByInputMode::OnCreate() { canvas = gameObject()->GetComponent<Canvas>(); }
 
+// Behind the open pause menu a pointer hint would only show through its dimmed backdrop, beside texts
+// that the menu is showing: it waits until the menu is closed, as the buttons it speaks of do.
 void HideCanvasByInputMode::OnUpdate() {
-    if (Canvas* c = canvas.get()) c->SetEnabled(PlayerInput::inputMode == PlayerInput::InputMode::MOUSE);
+    if (Canvas* c = canvas.get())
+        c->SetEnabled(PlayerInput::inputMode == PlayerInput::InputMode::MOUSE && !PauseMenu::GetIsActive());
 }
 
 }  // namespace pel

@@ -1,5 +1,6 @@
 #pragma once
-// Shows a canvas only in the MOUSE input mode (touch hints, pointer-only buttons).
+// Shows a canvas only in the MOUSE input mode and while the pause menu is closed (touch hints,
+// pointer-only buttons).
 #include "core/object.h"
 #include "core/ui/canvas.h"
 

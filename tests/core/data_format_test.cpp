@@ -190,6 +190,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "main.scene:2: 'at' 3000000000 lies beyond 1000000 either way, the farthest a position can be"},
         ErrorCase{"object A\n  at (0, -1000000.5)\n", "main.scene:2: 'at' -1000000.5 lies beyond 1000000"},
         ErrorCase{"object A\n  at (0, 0, 3.4e39)\n", "main.scene:2: 'at' 3.4e+39 lies beyond 1000000"},
+        // Whole numbers counted in cells of the grid are held to the bound of positions too.
+        ErrorCase{"object A\n  component Map\n    waterY = 2000000\n",
+                  "main.scene:3: waterY 2000000 lies beyond 1000000 either way, the farthest a cell can be"},
+        ErrorCase{"object A\n  component Map\n    waterW = -1000002\n", "main.scene:3: waterW -1000002 lies beyond 1000000"},
+        ErrorCase{"object A\n  component TileLayer\n    origin = (0, 2000000000)\n",
+                  "main.scene:3: origin 2000000000 lies beyond 1000000"},
+        ErrorCase{"object A\n  component BeamCollisionManager\n    maxDistance = 2147483646\n",
+                  "main.scene:3: maxDistance 2147483646 lies beyond 1000000"},
+        ErrorCase{"object A\n  component ShadowCasters\n    limitHeight = 2147483647\n",
+                  "main.scene:3: limitHeight 2147483647 lies beyond 1000000"},
+        ErrorCase{"object A\n  component OcclusionMeshGenerator\n    limitHeightMin = -2147483648\n",
+                  "main.scene:3: limitHeightMin -2147483648 lies beyond 1000000"},
         ErrorCase{"object A\n  scale (1, 3.4e39)\n", "main.scene:2: 'scale' 3.4e+39: number too large"},
         ErrorCase{"object A\n  rotation -1e40\n", "main.scene:2: 'rotation' -1e+40: number too large"},
         ErrorCase{DeeplyNestedList(), "main.scene:3: lists, records and tuples nest more than 64 deep"}));

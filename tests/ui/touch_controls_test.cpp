@@ -88,7 +88,7 @@ TEST_F(TouchOverlay, TheOverlayShowsOnlyWhileItCanBeUsed) {
         vis->showOnWorldMap = c.showOnWorldMap;
         ui.Frame();
         EXPECT_EQ(canvas->enabled(), c.shown);
-        EXPECT_EQ(hints->enabled(), c.mode == Mode::MOUSE) << "the hints follow the mode alone";
+        EXPECT_EQ(hints->enabled(), c.mode == Mode::MOUSE && !c.menuOpen) << "the hints follow the mode and the menu";
         if (!c.inLevel) {
             mapObject = ui.world.engine().CreateObject("Grid Map");
             mapObject->AddComponent<Map>();
@@ -380,6 +380,9 @@ TEST_F(ShippedTouchOverlay, TapsWalkLiftUndoAndOpenTheMenu) {
     EXPECT_TRUE(game.FramesUntil([] { return PauseMenu::GetIsActive(); }, 30)) << "the menu opens";
     game.Frames(5);
     EXPECT_FALSE(OverlayCanvas()->enabled()) << "and the overlay stands aside while it is open";
+    GameObject* hints = game.engine().FindByName("Touch Hints");
+    ASSERT_NE(hints, nullptr);
+    EXPECT_FALSE(hints->GetComponent<Canvas>()->enabled()) << "so does the walking hint, not left showing through";
 }
 
 }  // namespace
