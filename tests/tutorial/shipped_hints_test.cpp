@@ -43,12 +43,12 @@ bool AreaHasStandingRoom(const TutorialText& hint, const Map& map) {
     return false;
 }
 
-// The levels that teach a mechanism for the first time.
+// The levels that teach a mechanism, or a new use of one, for the first time.
 const char* const kTeachingLevels[] = {"01-walk",       "02-climb",       "03-lift",          "04-beams",
                                        "05-panels",     "06-gates",       "07-locks",         "08-pistons",
                                        "09-teleporters", "10-duplicator", "11-fireworks",     "12-floating-stair",
                                        "13-overhead",   "15-elevator",    "17-cancel-out",    "18-sealed-room",
-                                       "19-piston-step"};
+                                       "19-piston-step", "31-headroom",   "41-return-ticket"};
 
 TEST(ShippedHintsTest, EveryTeachingLevelHasAHintAndEveryHintCanShow) {
     const std::vector<std::string> levels = ShippedLevels();
@@ -70,8 +70,13 @@ TEST(ShippedHintsTest, EveryTeachingLevelHasAHintAndEveryHintCanShow) {
         std::vector<TutorialText*> hints;
         for (auto& o : scene->objects())
             if (auto* h = o->GetComponent<TutorialText>()) hints.push_back(h);
-        if (std::find(std::begin(kTeachingLevels), std::end(kTeachingLevels), level) != std::end(kTeachingLevels)) {
+        const bool teaches =
+            std::find(std::begin(kTeachingLevels), std::end(kTeachingLevels), level) != std::end(kTeachingLevels);
+        if (teaches) {
             EXPECT_FALSE(hints.empty()) << "a teaching level without a hint";
+        } else {
+            // A level that combines what was taught leaves the player to find the way.
+            EXPECT_TRUE(hints.empty()) << "a hint in a level that teaches nothing new";
         }
         for (TutorialText* h : hints) {
             SCOPED_TRACE(h->gameObject()->name());

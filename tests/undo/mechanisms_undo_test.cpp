@@ -188,6 +188,37 @@ TEST_F(MechanismUndo, UndoAndRestartDuringAFlight) {
         << "at the end of a flight, not in mid-air: (" << landed.x << ", " << landed.y << ")";
 }
 
+// An undo rebuilds the teleporters too, and a rebuilt one has not seen the robot arrive: an undo that puts
+// the robot back on the teleporter it had arrived at sends it on to the partner, as if it had just walked
+// in, while the blocks stay as the snapshot had them. The levels where the robot is shut in with a
+// teleporter under its feet rely on this to get out.
+TEST_F(MechanismUndo, AnUndoThatPutsTheRobotBackOnATeleporterSendsItOn) {
+    Start({"#............#",
+           "#............#",
+           "#R.a......bB.#",
+           "##############"});
+    s->Hold(1);
+    ASSERT_TRUE(s->RunUntil([&] { return s->teleport()->isTeleporting; }, 300)) << "the robot never left";
+    s->Hold(0);
+    ASSERT_TRUE(s->RunUntil([&] { return !s->teleport()->isTeleporting; }, 300));
+    s->Frames(30);
+    ASSERT_EQ(s->StandingCell(), Vec2i(8, -2)) << "arrived at the far teleporter, and it did not send it back";
+    s->Frames(60);
+    ASSERT_EQ(s->StandingCell(), Vec2i(8, -2)) << "standing still on the partner sends nothing";
+    Use();
+    ASSERT_NE(s->carry()->carriedBlock.get(), nullptr) << "the crate beside the teleporter is lifted";
+
+    ASSERT_TRUE(s->Undo());
+    ASSERT_TRUE(s->RunUntil([&] { return s->teleport()->isTeleporting; }, 120)) << "the rebuilt teleporter never fired";
+    ASSERT_TRUE(s->RunUntil([&] { return !s->teleport()->isTeleporting; }, 300));
+    s->Frames(30);
+    EXPECT_EQ(s->StandingCell(), Vec2i(-6, -2)) << "sent on to the first teleporter";
+    EXPECT_EQ(s->carry()->carriedBlock.get(), nullptr);
+    GameObject* crate = s->Find("Crate 10,-2");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(CellOf(crate), Vec2i(10, -2)) << "the crate is back where it was lifted from";
+}
+
 // A crate on the pad turns the blank into its clone. Lifting the clone and undoing rebuilds the pad, the
 // blank and the crate on the pad, and the new pad clones the blank again; one more undo goes back to
 // before the crate was lifted, with the blank shown and no clone.

@@ -453,6 +453,33 @@ climbing. The Atom is on a pillar at the start: carry the hanging crate back ove
       "p": B("piston", "Piston High", "Left")})
 
 
+level("41-return-ticket", """
+Return Ticket: the red door to the exit opens while a block presses the red panel, and the panel hangs in
+a shaft one cell wide with a teleporter at its foot; the way in is its partner on the floor outside. Carry
+the crate in, look up and put it on the panel: the door opens, but the teleporter that brought the robot
+will not send it back until it is entered afresh, and in the shaft there is no stepping out and in. An
+undo puts the robot back where it last lifted: so lift the crate off the panel once more, standing on the
+teleporter, and undo that lift. The crate is back on the panel, the robot is back on the teleporter as if
+it had just walked in, and it is sent out. The Atom is on a pillar at the start, where the crate makes a
+step first. The lock over the door holds it, so the door cannot be lifted out of the way.
+""", """
+#...................#
+#...................#
+#..............###..#
+#..............#q#..#
+#A.............#T#..#
+##.............L##..#
+##P@..c...t....G.E..#
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True),
+      "t": B("tele", "Teleporter Out", target="Teleporter In"),
+      "T": B("tele", "Teleporter In", target="Teleporter Out"),
+      "q": B("panel", "Red Panel", byBlocks=True), "G": B("gate", "Door"),
+      "L": B("lock", "Lock", "Down", comment="Over the door, so that the door cannot be lifted out of the way.")},
+    hints=[("Undo puts you back where you last lifted", "Z undoes a move, R restarts", "Undo", "undoes a move", 6, 6)])
+
+
 # ---------------------------------------------------------------- the observatory: duplicator, fireworks
 
 level("21-twin-beams", """
@@ -605,6 +632,30 @@ There is no Atom here.
 """, {"E": EXIT, "e": B("beam", "Emitter", "Left", panel=True), "s": B("blank", "Blank", "Right"),
       "d": B("pad", "Duplicator", blanks=["Blank"])})
 
+
+level("42-homecoming", """
+Homecoming: the exit is on a cliff five cells high, and a blank waits at its foot. The duplicator pad
+hangs in a shaft one cell wide with a teleporter at its foot, reached through its partner on the floor.
+Carry the emitter in and put it on the pad over your head: it faces up, and so does its clone at the foot
+of the cliff, an elevator. But the teleporter will not send the robot back out until it is entered
+afresh, and lifting the emitter off the pad to leave turns the elevator back into a blank. Lift it off
+anyway and undo that lift: the emitter is back on the pad, the elevator is cloned again at once, and the
+robot, back on the teleporter as if it had just walked in, is sent out to ride it. The Atom is on a ledge
+beside the elevator's beam: step out of the beam sideways as it passes, then back in.
+""", """
+#####################
+#.................E.#
+#....###.......######
+#....#d#.....A.######
+#....#T#.....#.######
+#....###.......######
+#e@.....t.....s######
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "e": B("beam", "Emitter", "Left", panel=True), "s": B("blank", "Blank", "Right"),
+      "d": B("pad", "Duplicator", blanks=["Blank"]),
+      "t": B("tele", "Teleporter Out", target="Teleporter In"),
+      "T": B("tele", "Teleporter In", target="Teleporter Out")})
 
 def main():
     from world_map import NODES
