@@ -68,6 +68,8 @@ struct RenderStats {
     int cameras = 0;
     int screenCopies = 0;  // frame copies for screen-reading materials
     int64_t screenCopyPixels = 0;  // pixels those copies moved
+    int backdrops = 0;        // camera backdrops shown as their picture
+    int backdropRedraws = 0;  // of those, pictures drawn again because what they show changed
 };
 
 }  // namespace pel

@@ -3,6 +3,7 @@
 // render texture) with (0, 0) at the bottom-left; "viewport" means the camera's own rectangle as 0..1.
 // Screen and viewport points carry z as the distance from the camera along its view.
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "core/math.h"
@@ -26,6 +27,10 @@ public:
     uint32_t cullingMask = ~0u;  // render layers (bit n = layer n) this camera draws
     bool enabled = true;
     RenderTexturePtr targetTexture;  // null: the window
+    // Everything sorted below this order is the camera's backdrop, drawn at art resolution into a picture
+    // that is reused while it does not change (renderer.h). Only for cameras that clear to a colour.
+    static constexpr int kNoBackdrop = std::numeric_limits<int>::min();
+    int backdropBelowOrder = kNoBackdrop;
 
     // The target's size in pixels: the render texture's, else the last window size this camera was given
     // (the renderer sets it every frame; set it yourself to convert before the first frame).

@@ -34,8 +34,13 @@ void SetBlend(BlendMode m) {
 
 Renderer::Renderer()
     : defaultMaterial_(Material::Create("Sprite", "Default Sprite")),
-      white_(std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), "white")) {
+      white_(std::make_shared<Texture>(Image(1, 1, {255, 255, 255, 255}), "white")),
+      backdropMaterial_(Material::Create("Picture Copy", "Backdrop Picture")),
+      unitSquare_(std::make_unique<Mesh>("backdrop square")) {
     overlayCamera_.clearFlags = CameraClear::Nothing;
+    unitSquare_->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    unitSquare_->SetUVs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    unitSquare_->SetTriangles({0, 1, 2, 2, 3, 0});
 }
 
 Renderer::~Renderer() = default;
@@ -166,6 +171,7 @@ void Renderer::Render(Window& window, const std::vector<OrthoCamera*>& cameras) 
 
 bool Renderer::BeginRender() {
     stats_ = {};
+    ++renderFrame_;
     BuildStream();
     if (!gl_context::Available()) return false;
     glDisable(GL_DEPTH_TEST);
@@ -214,6 +220,7 @@ void Renderer::RenderOverlay(RenderTexture& target) {
 }
 
 void Renderer::EndRender() {
+    PruneBackdrops();
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_context::CheckErrors("Renderer::Render");
@@ -287,54 +294,60 @@ void Renderer::RenderCamera(OrthoCamera& cam, RenderTexture& target, bool overla
     }
     cam.ViewProjection(viewProj_);
 
+    // The backdrop, if the camera has one, is the front of the list: shown as one picture, then skipped.
+    const size_t first = overlayPass ? 0 : DrawBackdrop(cam);
     Batch batch;
-    for (const Item& it : items_) {
+    for (size_t i = first; i < items_.size(); ++i) {
+        const Item& it = items_[i];
         if (it.overlay != overlayPass) continue;
         if (!overlayPass && !(cam.cullingMask & (1u << it.renderLayer))) continue;
-        const Material* mat = it.material ? it.material : defaultMaterial_.get();
-        if (it.kind == Kind::Sprite || it.kind == Kind::Text) {
-            if (it.quadCount == 0) continue;
-            if (it.kind == Kind::Sprite) ++stats_.sprites;
-            // Screen-reading materials must see everything drawn before them, so they never merge.
-            const bool mergeable = batch.open && batch.material == mat && batch.texture == it.texture &&
-                                   batch.firstQuad + batch.quadCount == it.firstQuad && !mat->shader()->readsScreen();
-            if (mergeable) {
-                batch.quadCount += it.quadCount;
-            } else {
-                Flush(batch);
-                batch = {mat, it.texture, it.firstQuad, it.quadCount, true};
-            }
-            continue;
-        }
-        Flush(batch);
-        if (it.kind == Kind::Tiles) {
-            const TileDraw& d = tiles_[it.index];
-            const auto& groups = d.grid->groups();
-            if (groups.empty()) continue;
-            GpuGeometry& g = d.grid->gpu();
-            for (const TileGrid::Group& grp : groups) {
-                if (!Apply(mat, grp.texture, Snap(d.transform), d.color) || !g.Bind()) continue;
-                g.DrawTriangles(grp.firstIndex, grp.indexCount);
-                ++stats_.drawCalls;
-                stats_.triangles += int(grp.indexCount / 3);
-            }
-        } else {
-            const MeshDraw& d = meshes_[it.index];
-            GpuGeometry& g = d.mesh->gpu();
-            const uint32_t n = d.mesh->indexCount();
-            if (n == 0) continue;
-            Texture* tex = d.texture ? d.texture : mat->mainTexture().get();
-            // A screen-reading mesh (a shimmer patch) needs only the part of the screen it can sample.
-            const Rect sampled = mat->shader()->readsScreen() ? SampledArea(d, *mat) : Rect{};
-            if (!Apply(mat, tex, d.transform, d.color, mat->shader()->readsScreen() ? &sampled : nullptr) || !g.Bind())
-                continue;
-            g.DrawTriangles(0, n);
-            ++stats_.drawCalls;
-            stats_.triangles += int(n / 3);
-        }
+        DrawItem(it, batch);
     }
     Flush(batch);
     target_ = nullptr;
+}
+
+void Renderer::DrawItem(const Item& it, Batch& batch) {
+    const Material* mat = it.material ? it.material : defaultMaterial_.get();
+    if (it.kind == Kind::Sprite || it.kind == Kind::Text) {
+        if (it.quadCount == 0) return;
+        if (it.kind == Kind::Sprite) ++stats_.sprites;
+        // Screen-reading materials must see everything drawn before them, so they never merge.
+        const bool mergeable = batch.open && batch.material == mat && batch.texture == it.texture &&
+                               batch.firstQuad + batch.quadCount == it.firstQuad && !mat->shader()->readsScreen();
+        if (mergeable) {
+            batch.quadCount += it.quadCount;
+        } else {
+            Flush(batch);
+            batch = {mat, it.texture, it.firstQuad, it.quadCount, true};
+        }
+        return;
+    }
+    Flush(batch);
+    if (it.kind == Kind::Tiles) {
+        const TileDraw& d = tiles_[it.index];
+        const auto& groups = d.grid->groups();
+        if (groups.empty()) return;
+        GpuGeometry& g = d.grid->gpu();
+        for (const TileGrid::Group& grp : groups) {
+            if (!Apply(mat, grp.texture, Snap(d.transform), d.color) || !g.Bind()) continue;
+            g.DrawTriangles(grp.firstIndex, grp.indexCount);
+            ++stats_.drawCalls;
+            stats_.triangles += int(grp.indexCount / 3);
+        }
+    } else {
+        const MeshDraw& d = meshes_[it.index];
+        GpuGeometry& g = d.mesh->gpu();
+        const uint32_t n = d.mesh->indexCount();
+        if (n == 0) return;
+        Texture* tex = d.texture ? d.texture : mat->mainTexture().get();
+        // A screen-reading mesh (a shimmer patch) needs only the part of the screen it can sample.
+        const Rect sampled = mat->shader()->readsScreen() ? SampledArea(d, *mat) : Rect{};
+        if (!Apply(mat, tex, d.transform, d.color, mat->shader()->readsScreen() ? &sampled : nullptr) || !g.Bind()) return;
+        g.DrawTriangles(0, n);
+        ++stats_.drawCalls;
+        stats_.triangles += int(n / 3);
+    }
 }
 
 void Renderer::Flush(Batch& b) {

@@ -6,8 +6,16 @@
 //
 // Cameras with a render texture draw first (the reflection the water samples), then the window's cameras,
 // each group by increasing depth; the overlay (interface) pass comes last, in window pixels.
+//
+// A camera's backdrop (OrthoCamera::backdropBelowOrder: the front of its list, everything sorted below
+// that order) is drawn into a picture of its own at art resolution (one pixel per art pixel, the pixel
+// snap) and shown as one opaque quad; the picture is drawn again only when what it shows changes (its
+// items, their materials, the camera's view moving by an art pixel, its colour). On a software
+// rasterizer this spares the translucent layers of sky and hills being filled at the window's resolution
+// every frame.
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/render/bitmap_font.h"
@@ -21,6 +29,7 @@
 
 namespace pel {
 
+class Mesh;
 class Window;
 
 class Renderer {
@@ -84,6 +93,13 @@ private:
         bool open = false;
     };
 
+    // A camera's backdrop picture, kept between frames.
+    struct Backdrop {
+        std::unique_ptr<RenderTexture> picture;
+        uint64_t signature = 0;  // of what it shows; 0 before its first drawing
+        uint64_t frame = 0;      // the last Render that used it
+    };
+
     void Push(Kind kind, const DrawOrder& o, uint32_t index, const Material* m, Texture* t);
     void BuildStream();
     bool BeginRender();
@@ -92,6 +108,14 @@ private:
     void RenderOverlay(RenderTexture& target);
     void EndRender();
     void RenderCamera(OrthoCamera& cam, RenderTexture& target, bool overlayPass);
+    // One item of the list into the current target (sprites and text join `batch` when they can).
+    void DrawItem(const Item& it, Batch& batch);
+    // Shows the camera's backdrop (redrawing its picture first when it changed) and returns how many items
+    // at the front of the list it stands for; 0 when the camera has none (or it cannot be drawn).
+    size_t DrawBackdrop(OrthoCamera& cam);
+    // Everything the picture of items_[0, end) seen over `area` depends on.
+    uint64_t BackdropSignature(const OrthoCamera& cam, size_t end, const Rect& area, float unit);
+    void PruneBackdrops();
     void Flush(Batch& b);
     // Binds the material's program and values for one draw; false when nothing can be drawn. A material
     // that reads the screen gets a copy of `sampled` (target pixels), or of the whole target when null.
@@ -118,6 +142,10 @@ private:
     TexturePtr white_;
     std::unique_ptr<RenderTexture> screenCopy_;
     OrthoCamera overlayCamera_;
+    std::unordered_map<const OrthoCamera*, Backdrop> backdrops_;
+    MaterialPtr backdropMaterial_;      // the picture, copied as it is
+    std::unique_ptr<Mesh> unitSquare_;  // (0, 0) to (1, 1), placed over the picture's area
+    uint64_t renderFrame_ = 0;
 
     // Per-camera state while drawing.
     float viewProj_[16] = {};

@@ -88,6 +88,14 @@ void main() {
 }
 )";
 
+// A picture the renderer made itself, copied onto the target as it is: no blending and no cut-out, which
+// lets a software rasterizer fill whole tiles at once.
+const char* kPictureCopy = R"(
+void main() {
+    fragColor = texture(_MainTex, vUV);
+}
+)";
+
 ShaderProperty F(const char* n, float v) { return {n, PropertyType::Float, v, {}}; }
 ShaderProperty C(const char* n, Color c) { return {n, PropertyType::Color, 0, c}; }
 
@@ -105,6 +113,10 @@ std::shared_ptr<Shader> Make(const std::string& name) {
     if (name == "Scrolling UV")
         return std::make_shared<Shader>(name, std::string(kPrelude) + kScrolling,
                                         std::vector{C("_Color", white), F("_ScrollX", 0), F("_ScrollY", 0)});
+    // The renderer's own, not a look content can name (it is not in BuiltInNames).
+    if (name == "Picture Copy")
+        return std::make_shared<Shader>(name, std::string(kPrelude) + kPictureCopy, std::vector<ShaderProperty>{},
+                                        BlendMode::Opaque);
     if (name == "Refraction")
         return std::make_shared<Shader>(
             name, std::string(kPrelude) + kRefraction,

@@ -16,6 +16,7 @@ PEL_REGISTER_COMPONENT(Camera) {
     type.Field("clearColor", &Camera::clearColor);
     type.Field("renderTarget", &Camera::renderTarget);
     type.Field("cullingMask", &Camera::cullingMask);
+    type.Field("backdropBelowOrder", &Camera::backdropBelowOrder);
 }
 
 PEL_REGISTER_COMPONENT(PixelPerfectCamera) {

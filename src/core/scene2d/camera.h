@@ -2,6 +2,8 @@
 // Orthographic cameras. The main camera is the first active, enabled camera tagged "MainCamera".
 // A camera's view is `orthographicSize` world units from its centre to the top edge, over its
 // normalised viewport rectangle of the screen.
+#include <limits>
+
 #include "core/object.h"
 #include "core/registry.h"
 
@@ -16,6 +18,9 @@ public:
     bool clearColor = true;
     std::string renderTarget;         // empty: the screen; otherwise a named render texture
     int cullingMask = -1;             // the render layers it draws, bit n for layer n; -1: all
+    // Everything sorted below this order is the camera's backdrop: drawn at art resolution into a picture
+    // that is drawn again only when it changes (the sky and hills behind a level). Unset: none.
+    int backdropBelowOrder = std::numeric_limits<int>::min();
 
     static Camera* main();
 

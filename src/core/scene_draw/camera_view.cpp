@@ -15,6 +15,7 @@ void ToOrthoCamera(const Camera& camera, OrthoCamera& out) {
     out.depth = camera.depth;
     out.clearFlags = camera.clearColor ? CameraClear::SolidColor : CameraClear::Nothing;
     out.cullingMask = uint32_t(camera.cullingMask);
+    out.backdropBelowOrder = camera.backdropBelowOrder;
     out.enabled = camera.isActiveAndEnabled();
     out.ResetAspect();
 }

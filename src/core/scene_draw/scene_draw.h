@@ -11,6 +11,8 @@
 //   draws to the screen, a default view (centred on the origin, 9 units to the top edge) is used and
 //   reported once. A camera's `cullingMask` picks the render layers it draws: a MeshRenderer's
 //   `renderLayer` (everything else is on layer 0), so a reflection camera can leave out the water itself.
+//   A camera's `backdropBelowOrder` makes everything sorted below that order its backdrop: drawn at art
+//   resolution into a picture that is drawn again only when it changes (renderer.h), and shown at once.
 // - Draw order: `sortingOrder`, then z of the object's world position (smaller z is nearer, drawn later).
 // - Sprites are named "sheet/frame". Every "*.sheet" of the content is loaded (folders starting with
 //   '_' are skipped). A missing name is reported once and drawn as a magenta placeholder.

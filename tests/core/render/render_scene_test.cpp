@@ -309,6 +309,73 @@ TEST_F(RenderScene, SmallRefractionPatchesCopyOnlyWhatTheySampleAndSeeEachOther)
     EXPECT_GT(renderer.stats().screenCopyPixels, 0);
 }
 
+// Pixels that differ between two frames of the same size.
+int DifferentPixels(const Image& a, const Image& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.Get(x, y) == b.Get(x, y) ? 0 : 1;
+    return n;
+}
+
+TEST_F(RenderScene, ACameraBackdropIsOnePictureAtArtResolutionRedrawnOnlyWhenItChanges) {
+    PEL_REQUIRE_GL(window, 64, 48);
+    // Art of 4 pixels per unit on 8 screen pixels per unit: every art pixel is 2 x 2 screen pixels. A
+    // striped far layer, a see-through near layer over half of it, and a foreground sprite in front.
+    Image stripes(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) stripes.Set(x, y, (x + 2 * y) % 3 == 0 ? kYellow : (x % 2 ? kBlue : kRed));
+    auto farTex = std::make_shared<Texture>(stripes, "far");
+    SpritePtr farLayer = Sprite::Create(farTex, {0, 0, 8, 8}, {0.5f, 0.5f}, 4, "far");
+    SpritePtr nearLayer = SolidSprite({255, 255, 255, 128}, 8, 4, 4, "near");
+    SpritePtr front = SolidSprite(kGreen, 4, 4, 4, "front");
+    renderer.SetPixelSnap(0.25f);
+
+    struct Step {
+        const char* what;
+        float farX;       // world x of the far layer
+        float cameraX;    // world x of the camera
+        bool camClears;   // the camera clears to its colour (a backdrop needs that)
+        int redraws;      // pictures drawn again in that frame
+    };
+    const Step steps[] = {
+        {"first frame", -1, 0, true, 1},
+        {"the same frame again", -1, 0, true, 0},
+        {"far layer one art pixel to the right", -0.75f, 0, true, 1},
+        {"camera one screen pixel to the right, within the same art pixel", -0.75f, 0.125f, true, 0},
+        {"camera on into the next art pixel", -0.75f, 0.375f, true, 1},
+        {"camera back one screen pixel to the left, into the art pixel before", -0.75f, 0.125f, true, 1},
+        {"a camera that does not clear draws everything as usual", -0.75f, 0.125f, false, 0},
+    };
+    // Clears the frame first, so that a camera that does not clear draws on the same ground each time.
+    OrthoCamera clearer = camera;
+    clearer.depth = -1;
+    clearer.cullingMask = 0;
+    for (const Step& step : steps) {
+        camera.position = {step.cameraX, 0, -10};
+        camera.clearFlags = step.camClears ? CameraClear::SolidColor : CameraClear::Nothing;
+        auto frame = [&](int backdropBelow) {
+            camera.backdropBelowOrder = backdropBelow;
+            renderer.BeginFrame();
+            DrawOrder farOrder, nearOrder, frontOrder;
+            farOrder.sortingOrder = -32;
+            nearOrder.sortingOrder = -30;
+            renderer.Submit(SpriteDraw{front.get(), Affine2::Translate({0, 0}), {}, {1, 1, 1, 1}, nullptr, frontOrder});
+            renderer.Submit(SpriteDraw{nearLayer.get(), Affine2::Translate({-1, 1}), {}, {1, 1, 1, 1}, nullptr, nearOrder});
+            renderer.Submit(SpriteDraw{farLayer.get(), Affine2::Translate({step.farX, 0}), {}, {1, 1, 1, 1}, nullptr, farOrder});
+            renderer.Render(*window, {&clearer, &camera});
+            return window->ReadFrame();
+        };
+        const Image cached = frame(-29);
+        const RenderStats stats = renderer.stats();
+        const Image plain = frame(OrthoCamera::kNoBackdrop);
+        EXPECT_EQ(DifferentPixels(cached, plain), 0) << step.what;
+        EXPECT_EQ(stats.backdrops, step.camClears ? 1 : 0) << step.what;
+        EXPECT_EQ(stats.backdropRedraws, step.redraws) << step.what;
+        // The plain frame in between does not count as a change of the picture.
+        camera.clearFlags = CameraClear::SolidColor;
+    }
+}
+
 Mesh UnitQuad(float halfWidth, float halfHeight) {
     Mesh m("quad");
     m.SetVertices({{-halfWidth, -halfHeight, 0}, {halfWidth, -halfHeight, 0}, {halfWidth, halfHeight, 0}, {-halfWidth, halfHeight, 0}});
