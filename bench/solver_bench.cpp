@@ -14,6 +14,7 @@
 #include "solver/level_model.h"
 #include "solver/plan_driver.h"
 #include "solver/search.h"
+#include "solver/solver.h"
 
 namespace pel {
 namespace {
@@ -113,6 +114,30 @@ void BM_SolveFortyBlocksSixLifts(benchmark::State& state) {
     Solve(state, *model, false);
 }
 BENCHMARK(BM_SolveFortyBlocksSixLifts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A shipped level whose mechanisms the model leaves out, solved by stepping the game: the whole library
+// call, both goals, the search and the plays through from the start that check each plan.
+void BM_SolveSteppedLevel(benchmark::State& state, const char* level) {
+    solver::SolveReport last;
+    for (auto _ : state) {
+        solver::SolveOptions o;
+        o.level = level;
+        o.assetsDir = PELLIMOR_SOURCE_ASSETS;
+        last = solver::SolveLevel(o);
+        benchmark::DoNotOptimize(last.toExit.endFrame);
+    }
+    const solver::SolvedGoal& g = last.hasAtom ? last.viaAtom : last.toExit;
+    if (!last.error.empty() || !last.toExit.verified || (last.hasAtom && !last.viaAtom.verified))
+        state.SkipWithError(("not solved: " + last.error + last.toExit.error + last.viaAtom.error).c_str());
+    Report(state, g.search);
+    state.counters["search_s"] = g.search.stats.seconds;
+}
+BENCHMARK_CAPTURE(BM_SolveSteppedLevel, beams, "levels/04-beams")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SolveSteppedLevel, duplicator, "levels/10-duplicator")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SolveSteppedLevel, fireworks, "levels/11-fireworks")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SolveSteppedLevel, bridge_of_two, "levels/22-bridge-of-two")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SolveSteppedLevel, clone_stair, "levels/26-clone-stair")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SolveSteppedLevel, observatory, "levels/40-observatory")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace pel

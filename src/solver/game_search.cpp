@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <unordered_map>
 
 namespace pel::solver {
@@ -17,6 +18,10 @@ struct Node {
     GameMove move = GameMove::WalkRight;
     bool lift = false;
     int lifts = 0;
+    // Whether restoring the snapshot gives the state back. It does not always: a robot standing on a
+    // clone falls into the blank's cell before the clone is made again, so it is reached from its parent.
+    enum class Restores : uint8_t { Unknown, Yes, No } restores = Restores::Unknown;
+    bool known = false;  // made from a known outcome, never by a move in this game
 };
 
 struct Goal {
@@ -93,6 +98,19 @@ GameSearchResult GameSearch(GameSession& session, bool wantAtom, const SearchLim
     uint32_t current = 0;  // the node the game is in now, or kNoNode
     std::optional<Goal> exitGoal, atomGoal;
     uint64_t restoreFailures = 0, unsettled = 0;
+    // Puts the game into node n: by its snapshot, or else from its parent by the move that made it.
+    std::function<bool(uint32_t, int)> reach = [&](uint32_t n, int depth) {
+        Node& node = nodes[n];
+        if (node.restores != Node::Restores::No) {
+            const bool ok = stepper.Restore(node.state) && StateKey(stepper.Capture()) == node.key;
+            nodes[n].restores = ok ? Node::Restores::Yes : Node::Restores::No;
+            if (ok) return true;
+        }
+        const Node& again = nodes[n];
+        if (again.parent == kNoNode || again.known || depth > 64 || !reach(again.parent, depth + 1)) return false;
+        const StepOutcome out = stepper.Do(again.move);
+        return out.kind == StepOutcome::Kind::Moved && StateKey(stepper.Capture()) == nodes[n].key;
+    };
     std::string gaveUp;
 
     auto finish = [&] {
@@ -151,6 +169,7 @@ GameSearchResult GameSearch(GameSession& session, bool wantAtom, const SearchLim
                 auto it = index.find(key);
                 uint32_t child = it == index.end() ? add(std::move(st), std::move(key)) : it->second;
                 if (child == n || (it != index.end() && nodes[child].lifts <= after)) continue;
+                nodes[child].known = true;
                 nodes[child].parent = n;
                 nodes[child].move = move;
                 nodes[child].lift = out.lifted;
@@ -160,8 +179,7 @@ GameSearchResult GameSearch(GameSession& session, bool wantAtom, const SearchLim
                 continue;
             }
             if (current != n) {
-                const bool settled = stepper.Restore(nodes[n].state);
-                if (!settled || StateKey(stepper.Capture()) != nodes[n].key) {
+                if (!reach(n, 0)) {
                     ++restoreFailures;
                     current = kNoNode;
                     break;
@@ -201,6 +219,7 @@ GameSearchResult GameSearch(GameSession& session, bool wantAtom, const SearchLim
             nodes[child].move = move;
             nodes[child].lift = out.lifted;
             nodes[child].lifts = after;
+            nodes[child].known = false;
             current = child;
             if (after == lifts) open.push_front({child, after});
             else open.push_back({child, after});

@@ -31,21 +31,6 @@ constexpr int kWalkFrames = 600;    // the longest a walk of one cell may hold i
 constexpr int kSettleFrames = 900;  // the longest the game may take to come to rest after a move
 constexpr int kStillFrames = 3;     // frames at rest in a row that count as rest
 
-bool SomethingRunning(Engine& e) {
-    for (int i = 0; i < e.sceneCount(); ++i)
-        for (auto& o : e.GetSceneAt(i)->objects()) {
-            if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-            if (auto* r = o->GetComponent<FireworkProjectile>(); r && r->enabled()) return true;
-            if (auto* d = o->GetComponent<DuplicatorBehaviour>(); d && d->state == DuplicatorBehaviour::State::CLONING)
-                return true;
-            if (auto* b = o->GetComponent<BeamBehaviour>(); b && b->keepBeamAlive) return true;
-            // A receptor whose beam came or went within its cool-down flips once the cool-down is over.
-            if (auto* r = o->GetComponent<ReceptorBehaviour>(); r && r->isActiveAndEnabled())
-                if (Beamable* beam = r->beamable.get(); beam && beam->isBeamed != r->isActivated) return true;
-        }
-    return false;
-}
-
 Vec3 MoveDirection(GameMove m) {
     switch (m) {
         case GameMove::UseLeft: return {-1, 0, 0};
@@ -102,13 +87,52 @@ void GameStepper::Frame(float h, float v, bool use) {
     if (endFrame_ < 0 && Ended()) endFrame_ = s_.framesRun();
 }
 
+// The things that may still be on the move once the robot stands, gathered again whenever the number of
+// objects changes (a restore rebuilds every block, the duplicator makes clones): asking every object for
+// its components each frame was half the cost of a search.
+bool GameStepper::Watch::Busy(Engine& e) {
+    size_t count = 0;
+    for (int i = 0; i < e.sceneCount(); ++i) count += e.GetSceneAt(i)->objects().size();
+    if (count != objectCount) {
+        objectCount = count;
+        blocks.clear(), rockets.clear(), duplicators.clear(), beams.clear(), receptors.clear();
+        for (int i = 0; i < e.sceneCount(); ++i)
+            for (auto& o : e.GetSceneAt(i)->objects()) {
+                if (o->IsDestroyed()) continue;
+                if (auto* b = o->GetComponent<MovableBlock>()) blocks.emplace_back(b);
+                if (auto* r = o->GetComponent<FireworkProjectile>()) rockets.emplace_back(r);
+                if (auto* d = o->GetComponent<DuplicatorBehaviour>()) duplicators.emplace_back(d);
+                if (auto* b = o->GetComponent<BeamBehaviour>()) beams.emplace_back(b);
+                if (auto* r = o->GetComponent<ReceptorBehaviour>()) receptors.emplace_back(r);
+            }
+    }
+    for (auto& ref : blocks)
+        if (MovableBlock* b = ref.get(); b && b->isMoving && !b->isCarried && b->isActiveAndEnabled()) return true;
+    for (auto& ref : rockets)
+        // A rocket with a height to burst at is a decoration: it flies through everything and pushes nothing.
+        if (FireworkProjectile* r = ref.get();
+            r && r->enabled() && r->gameObject()->activeInHierarchy() && r->heightTrigger <= 0.01f)
+            return true;
+    for (auto& ref : duplicators)
+        if (DuplicatorBehaviour* d = ref.get(); d && d->gameObject()->activeInHierarchy() &&
+                                                d->state == DuplicatorBehaviour::State::CLONING)
+            return true;
+    for (auto& ref : beams)
+        if (BeamBehaviour* b = ref.get(); b && b->keepBeamAlive) return true;
+    // A receptor whose beam came or went within its cool-down flips once the cool-down is over.
+    for (auto& ref : receptors)
+        if (ReceptorBehaviour* r = ref.get(); r && r->isActiveAndEnabled())
+            if (Beamable* beam = r->beamable.get(); beam && beam->isBeamed != r->isActivated) return true;
+    return false;
+}
+
 bool GameStepper::AtRest() {
     Movement* m = g_.movement;
     GameObject* p = m->gameObject();
     Teleport* t = p ? p->GetComponent<Teleport>() : nullptr;
     return m->canMove && !(t && t->isTeleporting) && !m->isClimbing && (m->isGrounded || m->isFloatingAboveBeam) &&
            std::fabs(m->pBeamForce.x) < 0.05f && !m->isBeingNudged && !Rewind::isUndoing &&
-           Game::BlocksAtRest(s_.engine()) && !SomethingRunning(s_.engine());
+           !watch_.Busy(s_.engine());
 }
 
 bool GameStepper::Settle(int most) {
@@ -227,6 +251,7 @@ bool GameStepper::MayUse(GameMove move) const {
 
 StepOutcome GameStepper::Do(GameMove move) {
     LevelExitBehaviour::probe.reached = false;
+    watch_.objectCount = SIZE_MAX;
     if (searching_) {
         // What cannot happen is not tried: saves the frames of walking into a wall or aiming at nothing.
         const bool walk = move == GameMove::WalkLeft || move == GameMove::WalkRight;
@@ -252,6 +277,7 @@ bool GameStepper::Restore(const Rewind::State& state) {
     rewind_->redoStates.clear();
     rewind_->savedStates.clear();
     LevelExitBehaviour::probe.reached = false;
+    watch_.objectCount = SIZE_MAX;
     return Settle(240);
 }
 

@@ -6,11 +6,21 @@
 // rocket in the air, no cloning under way. The game's own undo snapshot is the record of what a move
 // leaves, and restoring one puts the game back there, so a search can try many moves from one state.
 #include <cstdint>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/game_session.h"
 #include "solver/game_controls.h"
 #include "undo/rewind.h"
+
+namespace pel {
+class BeamBehaviour;
+class DuplicatorBehaviour;
+class FireworkProjectile;
+class MovableBlock;
+class ReceptorBehaviour;
+}  // namespace pel
 
 namespace pel::solver {
 
@@ -70,6 +80,15 @@ private:
     GameSession& s_;
     Controls c_;
     Game g_;
+    struct Watch {
+        size_t objectCount = SIZE_MAX;
+        std::vector<Ref<MovableBlock>> blocks;
+        std::vector<Ref<FireworkProjectile>> rockets;
+        std::vector<Ref<DuplicatorBehaviour>> duplicators;
+        std::vector<Ref<BeamBehaviour>> beams;
+        std::vector<Ref<ReceptorBehaviour>> receptors;
+        bool Busy(Engine& e);
+    } watch_;
     bool searching_;
     Rewind* rewind_ = nullptr;
     int64_t endFrame_ = -1;

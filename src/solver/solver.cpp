@@ -9,6 +9,7 @@
 #include "app/game_session.h"
 #include "core/log.h"
 #include "levels/level_manager.h"
+#include "progress/settings.h"
 #include "solver/game_search.h"
 #include "solver/level_model.h"
 #include "solver/plan_driver.h"
@@ -25,7 +26,14 @@ public:
                 ("pellimor-solve-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
-        std::filesystem::create_directories(path_, ec);
+        std::filesystem::create_directories(path_ / "data", ec);
+        // The solver looks at no picture: water, weather, backdrops and decorations only cost time (the
+        // water's waves alone were four tenths of a search), so they are off in its games.
+        std::ofstream(path_ / "data" / Settings::saveFileName) << R"({"settingsInt": [
+  {"key": "WaterEnabled", "value": 0}, {"key": "WeatherEnabled", "value": 0},
+  {"key": "BackgroundEnabled", "value": 0}, {"key": "DecorationsEnabled", "value": 0},
+  {"key": "TransitionFXEnabled", "value": 0}]}
+)";
     }
     ~ScratchDir() {
         std::error_code ec;

@@ -14,20 +14,13 @@
 #include "core/input/replay_file.h"
 #include "levels/level_manager.h"
 #include "support/level_play.h"
+#include "support/replays_in.h"
 #include "support/temp_dir.h"
 
 namespace pel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> Replays(const fs::path& data) {
-    std::vector<fs::path> out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(data / "replays", ec)) out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 struct Ending {
     const char* name;
@@ -71,7 +64,7 @@ TEST_P(ReplayCheckpoint, IsOnDiskOnceTheLevelEnds) {
         }
         if (frame != endedAt + 2) return true;
         // Two frames on, as a crash would leave it.
-        const std::vector<fs::path> found = Replays(dir / "data");
+        const std::vector<fs::path> found = ReplaysIn(dir / "data");
         EXPECT_EQ(found.size(), 1u) << "the session so far is on disk once the level has ended";
         if (found.size() != 1) return false;
         Replay r;
@@ -84,7 +77,7 @@ TEST_P(ReplayCheckpoint, IsOnDiskOnceTheLevelEnds) {
     });
     ASSERT_GE(endedAt, 0) << c.level << ": the level never ended";
     ASSERT_FALSE(file.empty());
-    const std::vector<fs::path> after = Replays(dir / "data");
+    const std::vector<fs::path> after = ReplaysIn(dir / "data");
     ASSERT_EQ(after.size(), 1u) << "the session's later writes go to the same file";
     EXPECT_EQ(after[0].string(), file);
     Replay whole;

@@ -11,20 +11,13 @@
 #include "core/json.h"
 #include "support/binary_runner.h"
 #include "support/dump_reader.h"
+#include "support/replays_in.h"
 #include "support/temp_dir.h"
 
 namespace pel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> Replays(const fs::path& data) {
-    std::vector<fs::path> out;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(data / "replays", ec)) out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -70,7 +63,7 @@ TEST_P(ReplayRoundTrip, PlaysBackToTheSameDump) {
     const fs::path data = dir / "data";
     BinaryRun s = Session(c.level, c.script, c.frames, data, (dir / "session.json").string());
     ASSERT_EQ(s.exitCode, 0) << s.err;
-    const std::vector<fs::path> replays = Replays(data);
+    const std::vector<fs::path> replays = ReplaysIn(data);
     ASSERT_EQ(replays.size(), 1u) << "one session, one replay";
     EXPECT_NE(ReadText(replays[0]).find("level " + std::string(c.level) + "\n"), std::string::npos);
 
@@ -80,7 +73,7 @@ TEST_P(ReplayRoundTrip, PlaysBackToTheSameDump) {
     const std::string session = ReadText(dir / "session.json"), replay = ReadText(dir / "replay.json");
     ASSERT_FALSE(session.empty());
     EXPECT_TRUE(session == replay) << "the replay's dump differs from the session's";
-    EXPECT_EQ(Replays(data).size(), 1u) << "playing a replay records nothing";
+    EXPECT_EQ(ReplaysIn(data).size(), 1u) << "playing a replay records nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ReplayRoundTrip, ::testing::ValuesIn(kRoundTrips), [](const auto& p) {
@@ -99,7 +92,7 @@ TEST_F(ReplayFiles, ASessionEnteredLaterPlaysBackFromItsLevelStart) {
                              data.string(), "--dump", (dir / "session.json").string()},
                             dir.path());
     ASSERT_EQ(s.exitCode, 0) << s.err;
-    const std::vector<fs::path> replays = Replays(data);
+    const std::vector<fs::path> replays = ReplaysIn(data);
     ASSERT_EQ(replays.size(), 1u);
     const std::string text = ReadText(replays[0]);
     EXPECT_NE(text.find("\nstart map\n"), std::string::npos);
@@ -128,7 +121,7 @@ TEST_F(ReplayFiles, KeepsTheNewestFifty) {
         WriteText(data / "replays" / name, "old\n");
     }
     ASSERT_EQ(Session("levels/01-walk", "0 Horizontal=1\n", 10, data).exitCode, 0);
-    const std::vector<fs::path> left = Replays(data);
+    const std::vector<fs::path> left = ReplaysIn(data);
     ASSERT_EQ(left.size(), 50u);
     EXPECT_EQ(left.front().filename(), "2000-01-01_00-00-06_01-walk.replay") << "the six oldest are gone";
     EXPECT_EQ(ReadText(left.back()).rfind("pellimor replay 1\n", 0), 0u) << "the new one is kept";
@@ -150,7 +143,7 @@ TEST_F(ReplayFiles, AnUnwritableFolderWarnsOnceAndPlayGoesOn) {
 TEST_F(ReplayFiles, RefusesWhatCannotBePlayed) {
     const fs::path data = dir / "data";
     ASSERT_EQ(Session("levels/03-lift", "0 Horizontal=1\n10 Use\n20 Horizontal=0\n", 30, data).exitCode, 0);
-    const std::vector<fs::path> replays = Replays(data);
+    const std::vector<fs::path> replays = ReplaysIn(data);
     ASSERT_EQ(replays.size(), 1u);
     const std::string good = ReadText(replays[0]);
     auto replaceLine = [&](const std::string& prefix, const std::string& with) {

@@ -39,15 +39,7 @@ protected:
         world->WriteAsset("music/two.tune.json", Song("E4"));
         world->WriteAsset("music/three.tune.json", Song("G4"));
         world->WriteAsset("music/end.tune.json", Song("C5"));
-        world->WriteAsset("scenes/boot.scene", R"(object "Game Manager"
-  component GameManager
-    worldMap = scene:scenes/world-map
-    startLevel = scene:levels/one
-    levelCommonScene = scene:scenes/level-common
-    startLevelId = "one"
-  component SoundManager
-    levelStartCoolDown = 0.5
-)" + std::string(kMusicObject));
+        world->WriteAsset("scenes/boot.scene", std::string(test::kBootScene) + kMusicObject);
     }
     void TearDown() override {
         MusicManager::isEndingSongPlaying = false;

@@ -17,6 +17,17 @@ inline constexpr const char* kWorldMap = "scenes/world-map";
 inline constexpr const char* kCommon = "scenes/level-common";
 inline constexpr const char* kLevel = "levels/one";
 
+// The boot scene of the small game: into the level "one" first, with a sound manager.
+inline constexpr const char* kBootScene = R"(object "Game Manager"
+  component GameManager
+    worldMap = scene:scenes/world-map
+    startLevel = scene:levels/one
+    levelCommonScene = scene:scenes/level-common
+    startLevelId = "one"
+  component SoundManager
+    levelStartCoolDown = 0.5
+)";
+
 class LevelFlowTest : public ::testing::Test {
 protected:
     std::unique_ptr<TestWorld> world;
@@ -31,15 +42,7 @@ protected:
         LevelManager::isLevelChanging = false;
         LevelEventRecorder::Journal().clear();
         world->WriteProject(R"(["scenes/boot", "scenes/world-map", "scenes/level-common", "levels/one"])");
-        world->WriteAsset("scenes/boot.scene", R"(object "Game Manager"
-  component GameManager
-    worldMap = scene:scenes/world-map
-    startLevel = scene:levels/one
-    levelCommonScene = scene:scenes/level-common
-    startLevelId = "one"
-  component SoundManager
-    levelStartCoolDown = 0.5
-)");
+        world->WriteAsset("scenes/boot.scene", kBootScene);
         world->WriteAsset("scenes/level-common.scene", R"(object "Grid Map"
   component Map
     waterY = -6

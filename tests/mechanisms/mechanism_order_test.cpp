@@ -14,6 +14,7 @@
 #include "core/json.h"
 #include "support/dump_reader.h"
 #include "support/game_globals.h"
+#include "support/grid_level.h"
 #include "support/level_play.h"
 #include "support/linked_content.h"
 #include "support/temp_dir.h"
@@ -22,59 +23,24 @@ namespace pel::test {
 namespace {
 
 // Every mechanism at once, in a room with the robot on the left.
-const char* kMechanismLevel = R"(# A beam lighting a red receptor that opens a red gate and extends a piston, a beam pushing a crate along
-# a row until the placement area ends, two beams meeting head-on (across an odd gap, so that neither gets
-# the extra cell), a blue panel under the robot's walk that opens a blue gate, and a crate held by a lock.
-object "Scene Initializer"
-  component SceneInitializer
-    loadGameManager = true
-    loadLevelCommon = true
-
-object "Level Start"
-  at (-18, -5)
-  component LevelStartPosition
-    isEndLevel = false
-
+// A beam lighting a red receptor that opens a red gate and extends a piston, a beam pushing a crate along
+// a row until the placement area ends, two beams meeting head-on (across an odd gap, so that neither gets
+// the extra cell), a blue panel under the robot's walk that opens a blue gate, and a crate held by a lock.
+const std::string kMechanismLevel = SessionLevelHead({-18, -4}) + R"(
 # The colour registry, in case the level-common scene has none (a second registry removes itself).
 object "Activator Targets"
   component ActivatorTargets
 
-object GridSolid
-  tag GridSolid
-  component TileLayer
-    origin = (-20, 8)
-    legend = { "#" = ground }
-    cells:
-      |#...................#|
-      |#...................#|
-      |#...................#|
-      |#...................#|
-      |#...................#|
-      |#...................#|
-      |#...................#|
-      |#####################|
-      |#####################|
-  component GridMapElementHandler
-    type = Solid
-
-object GridPanels
-  tag GridPanels
-  component TileLayer
-    origin = (-20, 8)
-    legend = { P = panel }
-    cells:
-      |.....................|
-      |.............PPPPP...|
-      |.PPPPPPPPPPPP........|
-      |.P.......P...........|
-      |.....................|
-      |..............P......|
-      |..........P...PPPPPP.|
-      |.....................|
-      |.....................|
-  component GridMapElementHandler
-    type = Panel
-
+)" + DrawGrid({"#                   #",
+               "#            .....  #",
+               "#............       #",
+               "#.       .          #",
+               "#                   #",
+               "#             .     #",
+               "#         .   ......#",
+               "#####################",
+               "#####################"},
+              {-20, 8}, nullptr) + R"(
 instance templates/blocks/beam as "Receptor Beam"
   at (-18, 2)
   component MovableBlock

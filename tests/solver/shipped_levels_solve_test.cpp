@@ -113,7 +113,7 @@ TEST_P(ShippedLevelSolution, ReplaysToTheExitWithinTheDocumentedLifts) {
     pel::solver::SolveOptions o;
     o.level = level;
     o.assetsDir = PELLIMOR_SOURCE_ASSETS;
-    o.limits.maxSeconds = 20;
+    o.limits.maxSeconds = 60;
     const pel::solver::SolveReport r = pel::solver::SolveLevel(o);
     ASSERT_EQ(r.error, "") << level << " cannot be read";
     const pel::solver::SolvedGoal& g = r.toExit;

@@ -11,6 +11,7 @@
 #include "solver/plan_driver.h"
 #include "solver/search.h"
 #include "solver/solver.h"
+#include "support/grid_level.h"
 #include "support/linked_content.h"
 #include "support/temp_dir.h"
 
@@ -20,52 +21,18 @@ using ::testing::HasSubstr;
 
 // A wall three cells high: one crate is a step too few. The robot builds a stair of two crates, the
 // second one put down in mid-air in front of the first.
-constexpr const char* kStairLevel = R"(object "Scene Initializer"
-  component SceneInitializer
-    loadGameManager = true
-    loadLevelCommon = true
-
-object "Level Start"
-  at (-18, -5)
-  component LevelStartPosition
-    isEndLevel = false
-
-object GridSolid
-  tag GridSolid
-  component TileLayer
-    origin = (-20, 8)
-    legend = { "#" = ground }
-    cells:
-      |#...................#|
-      |#...................#|
-      |#...................#|
-      |#...................#|
-      |#...........#########|
-      |#...........#########|
-      |#...........#########|
-      |#####################|
-      |#####################|
-  component GridMapElementHandler
-    type = Solid
-
-object GridPanels
-  tag GridPanels
-  component TileLayer
-    origin = (-20, 8)
-    legend = { P = panel }
-    cells:
-      |.....................|
-      |.....................|
-      |.....................|
-      |.....................|
-      |...PPPPPPPPP.........|
-      |...PPPPPPPPP.........|
-      |...PPPPPPPPP.........|
-      |.....................|
-      |.....................|
-  component GridMapElementHandler
-    type = Panel
-
+const std::string kStairLevel = pel::test::SessionLevelHead({-18, -4}) +
+                                pel::test::DrawGrid({"#                   #",
+                                                     "#                   #",
+                                                     "#                   #",
+                                                     "#                   #",
+                                                     "#  .........#########",
+                                                     "#  .........#########",
+                                                     "#  .........#########",
+                                                     "#####################",
+                                                     "#####################"},
+                                                    {-20, 8}, nullptr) +
+                                R"(
 instance templates/blocks/basic as "Crate A"
   at (-10, -4)
 

@@ -26,6 +26,12 @@ std::string DrawGrid(const std::vector<std::string>& rows, Vec2i origin, const C
            "  component GridMapElementHandler\n    type = Panel\n" + placed;
 }
 
+std::string SessionLevelHead(Vec2i start) {
+    return "object \"Scene Initializer\"\n  component SceneInitializer\n    loadGameManager = true\n"
+           "    loadLevelCommon = true\n\n" +
+           StartAt("\"Level Start\"", start) + "    isEndLevel = false\n\n";
+}
+
 std::string At(Vec2i cell, float dy) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "  at (%d, %g)\n", cell.x, double(float(cell.y) + dy));

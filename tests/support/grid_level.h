@@ -16,6 +16,10 @@ using CellObjects = std::function<std::string(char ch, Vec2i cell)>;
 // The solid and placement-area layers of the drawing, then the objects of every cell in reading order.
 std::string DrawGrid(const std::vector<std::string>& rows, Vec2i origin, const CellObjects& objects);
 
+// The head of a level played in a whole game session (the game manager and the level-common scene are
+// loaded with it), with the robot starting on `start`.
+std::string SessionLevelHead(Vec2i start);
+
 // An object's position line, `dy` above its cell ("  at (x, y)").
 std::string At(Vec2i cell, float dy = 0);
 // An instance of a shipped block template ("basic", "teleporter") with more body lines.

@@ -44,6 +44,30 @@ void ResetStatics() {
     LevelManager::isLevelChanging = false;
 }
 
+bool Loaded(Engine& e, const char* path) { return e.GetSceneByPath(path) != nullptr; }
+
+// A first boot goes straight into the start level; a few frames later it is playing.
+::testing::AssertionResult BootIntoTheFirstLevel(test::TestWorld& world) {
+    Engine& e = world.engine();
+    if (!e.LoadSceneNow("scenes/boot")) return ::testing::AssertionFailure() << "the boot scene does not load";
+    if (!world.StepUntil([&] { return Loaded(e, "levels/01-walk"); }, 30))
+        return ::testing::AssertionFailure() << "the first boot does not go into 01-walk";
+    world.Step(3);
+    return ::testing::AssertionSuccess();
+}
+
+// The level is won (with its Atom when asked) and left; the world map is back once the level-common
+// scene has gone, and settled once its node transition has played (`settle`).
+::testing::AssertionResult WinBackToTheMap(test::TestWorld& world, bool atom, bool settle) {
+    Engine& e = world.engine();
+    e.FindWithTag("LevelManager")->GetComponent<LevelManager>()->ReturnToWorldMap(true, atom);
+    if (!world.StepUntil([&] { return !Loaded(e, "scenes/level-common"); }, 300))
+        return ::testing::AssertionFailure() << "the level-common scene is not unloaded";
+    if (settle && !world.StepUntil([] { return !LevelNode::isTransitionPlaying; }, 400))
+        return ::testing::AssertionFailure() << "the map's node transition does not end";
+    return ::testing::AssertionSuccess();
+}
+
 class ShippedWorldMap : public ::testing::Test {
 protected:
     InputSystem input;
@@ -281,19 +305,15 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
     InputSystem input;
     test::TestWorld world(true);
     Engine& e = world.engine();
-    auto loaded = [&](const char* path) { return e.GetSceneByPath(path) != nullptr; };
 
     // A first boot goes straight into the start level.
-    ASSERT_NE(e.LoadSceneNow("scenes/boot"), nullptr);
-    ASSERT_TRUE(world.StepUntil([&] { return loaded("levels/01-walk"); }, 30));
-    world.Step(3);
+    ASSERT_TRUE(BootIntoTheFirstLevel(world));
     auto* lm = e.FindWithTag("LevelManager")->GetComponent<LevelManager>();
     EXPECT_EQ(lm->GetId(), std::optional<std::string>("01-walk"));
     EXPECT_FALSE(SaveLevels::SaveFileExists());
 
     // Winning it returns to the map, which marks and saves the node.
-    lm->ReturnToWorldMap(true, false);
-    ASSERT_TRUE(world.StepUntil([&] { return !loaded("scenes/level-common"); }, 300));
+    ASSERT_TRUE(WinBackToTheMap(world, false, false));
     std::string text, error;
     ASSERT_TRUE(Storage::ReadAllText(SaveLevels::GetSavePath(1), text));
     Json save;
@@ -334,8 +354,8 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
     ResetStatics();
     ASSERT_NE(e.LoadSceneNow("scenes/boot"), nullptr);
     world.Step(30);
-    ASSERT_TRUE(loaded("scenes/world-map"));
-    EXPECT_FALSE(loaded("scenes/level-common"));
+    ASSERT_TRUE(Loaded(e, "scenes/world-map"));
+    EXPECT_FALSE(Loaded(e, "scenes/level-common"));
     node = e.FindWithTag("LevelNodes")->GetComponent<LevelNodeInfo>()->GetLevelNodeById("01-walk");
     EXPECT_TRUE(node->isCompleted);
     EXPECT_FALSE(node->isCompletedTransition) << "no reveal again";
@@ -343,7 +363,7 @@ TEST(ShippedGame, FromAFirstBootThroughTheFirstLevelToTheMapAndBack) {
 
     // And the map starts the level again.
     WorldMap::instance->GetComponent<WorldMapSelector>()->StartSelected(false);
-    ASSERT_TRUE(world.StepUntil([&] { return !loaded("scenes/world-map"); }, 120));
+    ASSERT_TRUE(world.StepUntil([&] { return !Loaded(e, "scenes/world-map"); }, 120));
     EXPECT_EQ(e.activeScene()->path(), "levels/01-walk");
     lm = e.FindWithTag("LevelManager")->GetComponent<LevelManager>();
     EXPECT_EQ(lm->GetId(), std::optional<std::string>("01-walk"));
@@ -362,16 +382,11 @@ TEST(ShippedGame, WinningTheEndLevelRollsTheCreditsOnTheMap) {
         InputSystem input;
         test::TestWorld world(true);
         Engine& e = world.engine();
-        auto loaded = [&](const char* path) { return e.GetSceneByPath(path) != nullptr; };
-        ASSERT_NE(e.LoadSceneNow("scenes/boot"), nullptr);
-        ASSERT_TRUE(world.StepUntil([&] { return loaded("levels/01-walk"); }, 30));
-        world.Step(3);
+        ASSERT_TRUE(BootIntoTheFirstLevel(world));
         auto* start = e.FindObjectOfType<LevelStartPosition>();
         ASSERT_NE(start, nullptr);
         start->isEndLevel = endLevel;
-        e.FindWithTag("LevelManager")->GetComponent<LevelManager>()->ReturnToWorldMap(true, false);
-        ASSERT_TRUE(world.StepUntil([&] { return !loaded("scenes/level-common"); }, 300));
-        ASSERT_TRUE(world.StepUntil([] { return !LevelNode::isTransitionPlaying; }, 400));
+        ASSERT_TRUE(WinBackToTheMap(world, false, true));
         world.Step(30);
         EXPECT_EQ(PauseMenu::GetIsActive(), endLevel);
         GameObject* credits = nullptr;
@@ -392,13 +407,8 @@ TEST(ShippedGame, BackFromAWonLevelTheCaptionAndThePreviewShowTheMapAsItIsNow) {
     InputSystem input;
     test::TestWorld world(true);
     Engine& e = world.engine();
-    auto loaded = [&](const char* path) { return e.GetSceneByPath(path) != nullptr; };
-    ASSERT_NE(e.LoadSceneNow("scenes/boot"), nullptr);
-    ASSERT_TRUE(world.StepUntil([&] { return loaded("levels/01-walk"); }, 30));
-    world.Step(3);
-    e.FindWithTag("LevelManager")->GetComponent<LevelManager>()->ReturnToWorldMap(true, true);
-    ASSERT_TRUE(world.StepUntil([&] { return !loaded("scenes/level-common"); }, 300));
-    ASSERT_TRUE(world.StepUntil([] { return !LevelNode::isTransitionPlaying; }, 400));
+    ASSERT_TRUE(BootIntoTheFirstLevel(world));
+    ASSERT_TRUE(WinBackToTheMap(world, true, true));
     world.Step(120);
 
     EXPECT_EQ(e.FindByName("Caption")->GetComponent<TextLabel>()->text, "First Steps\n(completed)");
