@@ -1,9 +1,12 @@
 #include "ui/tutorial_text.h"
 
+#include <algorithm>
+
 #include "core/engine.h"
 #include "core/input/input_system.h"
 #include "core/log.h"
 #include "core/registry.h"
+#include "core/scene2d/camera.h"
 #include "core/scene2d/text_label.h"
 #include "core/tween/scene_tweens.h"
 
@@ -23,6 +26,7 @@ PEL_REGISTER_COMPONENT(TutorialText) {
 void TutorialText::OnStart() {
     player = Engine::Get().FindWithTag("Player");
     baseText = text;
+    placedX = transform().position().x;
     tm = GetComponent<TextLabel>();
     if (!tm) Log::Warning("Tutorial hint '" + gameObject()->name() + "' has no text label to type into");
     else tm->text.clear();
@@ -47,6 +51,20 @@ void TutorialText::OnUpdate() {
         Show();
     else
         Hide();
+    KeepInsideView();
+}
+
+void TutorialText::KeepInsideView() {
+    const Camera* cam = Camera::main();
+    const TextLabel* label = tm.get();
+    if (!cam || !label) return;
+    // Measured on the whole text, not the part typed so far, so the hint does not creep while it types.
+    const float half = EstimateTextSize(text, label->drawPixelSize()).x / 2 + kBackingMargin;
+    const float viewX = cam->transform().position().x, halfView = cam->orthographicSize * cam->aspect();
+    const float lo = viewX - halfView + kViewMargin + half, hi = viewX + halfView - kViewMargin - half;
+    const float x = lo <= hi ? std::clamp(placedX, lo, hi) : viewX;
+    const Vec3 p = transform().position();
+    if (x != p.x) gameObject()->SetPosition({x, p.y, p.z});
 }
 
 std::string TutorialText::Ending() const {

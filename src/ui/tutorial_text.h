@@ -33,6 +33,7 @@ public:
     Ref<TextLabel> tm;       // the label on this object
     Tween textTween;         // kept after it completes, so that it can run backwards
     bool isVisible = false;
+    float placedX = 0;       // world x the hint was placed at, taken before the first frame
 
     static inline float textSpeed = 75;  // characters per second
 
@@ -44,6 +45,13 @@ public:
     void Show();
     void Hide();
     void SetTexts(const std::string& str);
+    // Slides the hint sideways from where it was placed just far enough that its backing stays inside the
+    // main camera's view, `kViewMargin` clear of its sides: at a large text size, or in a narrow window, a
+    // hint placed near a wall would otherwise run off the screen.
+    void KeepInsideView();
+
+    static constexpr float kViewMargin = 1;       // world units between the backing and the view's side
+    static constexpr float kBackingMargin = 0.25f;  // how far the backing reaches past the text
 
     void OnStart() override;
     void OnUpdate() override;

@@ -1,6 +1,7 @@
 // The hints written into the shipped levels: every level that teaches a mechanism has one (the later
 // levels, which combine what was taught, go without), each is filled in, names a button the shipped
-// controller bindings really have, and its area covers somewhere the robot can stand.
+// controller bindings really have, its area covers somewhere the robot can stand, and at every text size
+// it stays on the screen.
 #include <algorithm>
 #include <iterator>
 #include <filesystem>
@@ -10,10 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "core/engine.h"
+#include "core/scene2d/camera.h"
+#include "core/storage.h"
 #include "core/input/input_system.h"
 #include "core/scene.h"
 #include "core/scene2d/text_label.h"
 #include "grid/map.h"
+#include "support/level_play.h"
+#include "support/temp_dir.h"
 #include "support/test_world.h"
 #include "ui/tutorial_text.h"
 
@@ -93,6 +98,52 @@ TEST(ShippedHintsTest, EveryTeachingLevelHasAHintAndEveryHintCanShow) {
             }
             EXPECT_TRUE(AreaHasStandingRoom(*h, *Map::instance)) << "the robot can never stand in the area";
         }
+    }
+}
+
+// At every text size the hints of a level stay inside the screen, clear of its edges: a hint placed near
+// a wall slides in from where it stands rather than run off the screen's side. Measured at 1280 x 720
+// on the climbing level, whose first hint stands near the left wall.
+TEST(ShippedHintsTest, AtEveryTextSizeAShownHintStaysInsideTheScreen) {
+    for (int textSize : {0, 1, 2}) {
+        SCOPED_TRACE("text size " + std::to_string(textSize));
+        TempDir data("pellimor-hint-size");
+        ASSERT_TRUE(Storage::WriteAllText((data.path() / "settings.json").string(),
+                                          R"({"settingsInt": [{"key": "TextSize", "value": )" +
+                                              std::to_string(textSize) + "}]}"));
+        bool seen = false;
+        LevelPlay play;
+        play.level = "levels/02-climb";
+        play.dataDir = data.path().string();
+        play.frames = 160;
+        play.dump = false;
+        PlayLevel(play, [&](GameSession&, int frame) {
+            if (frame + 1 < play.frames) return true;
+            const Camera* cam = Camera::main();
+            if (!cam) {
+                ADD_FAILURE() << "no main camera";
+                return false;
+            }
+            const float viewX = cam->transform().position().x, halfView = cam->orthographicSize * cam->aspect();
+            const Scene* level = Engine::Get().GetSceneByPath(play.level);
+            if (!level) {
+                ADD_FAILURE() << "the level is not loaded";
+                return false;
+            }
+            for (auto& o : level->objects()) {
+                const TutorialText* h = o->GetComponent<TutorialText>();
+                const TextLabel* label = o->GetComponent<TextLabel>();
+                if (!h || !label || !h->isVisible) continue;
+                seen = true;
+                // The backing reaches a quarter unit past the text on each side.
+                const float half = EstimateTextSize(h->text, label->drawPixelSize()).x / 2 + 0.25f;
+                const float x = h->transform().position().x;
+                EXPECT_GE(x - half, viewX - halfView + 0.5f) << h->gameObject()->name() << " runs off the left";
+                EXPECT_LE(x + half, viewX + halfView - 0.5f) << h->gameObject()->name() << " runs off the right";
+            }
+            return false;
+        });
+        EXPECT_TRUE(seen) << "the first hint shows where the robot starts";
     }
 }
 
