@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/registry.h"
 #include "core/ui/operations.h"
+#include "ui/touch_layout_store.h"
 
 namespace pel {
 
@@ -22,6 +23,27 @@ void TouchControlCustomizer::OnCreate() { rect = gameObject()->GetComponent<Rect
 void TouchControlCustomizer::OnStart() {
     buttons.clear();
     for (OnScreenButton* b : gameObject()->GetComponentsInChildren<OnScreenButton>(true)) buttons.emplace_back(b);
+    if (std::optional<TouchGroupPlace> place = TouchLayoutStore::Load(gameObject()->name())) {
+        if (RectTransform* r = rect.get()) r->SetAnchoredPosition(place->position);
+        transform().SetLocalScale({place->scale, place->scale, 1});
+    }
+}
+
+void TouchControlCustomizer::SetCustomizationActive(bool on) {
+    const bool ending = customizationActive && !on;
+    customizationActive = on;
+    if (ending) StorePlace();
+}
+
+// A game closed in the middle of placing keeps the place reached.
+void TouchControlCustomizer::OnDestroy() {
+    if (customizationActive) StorePlace();
+}
+
+// From the transform itself, which a group's anchored position is: the rectangle component may already
+// be gone when the group is being destroyed.
+void TouchControlCustomizer::StorePlace() const {
+    TouchLayoutStore::Save(gameObject()->name(), {transform().localPosition().xy(), transform().localScale().x});
 }
 
 void TouchControlCustomizer::EnableButtons(bool on) {

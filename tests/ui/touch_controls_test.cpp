@@ -7,6 +7,7 @@
 
 #include "core/application.h"
 #include "core/scene_builder.h"
+#include "core/storage.h"
 #include "core/ui/ui_layout.h"
 #include "core/ui/ui_test_world.h"
 #include "levels/level_manager.h"
@@ -24,6 +25,7 @@
 #include "ui/touch_controls_visual_state_controller.h"
 #include "ui/touch_device_detector.h"
 #include "ui/touch_hide_canvas_by_input_mode.h"
+#include "ui/touch_layout_store.h"
 #include "ui/touch_show_on_platforms.h"
 #include "undo/rewind.h"
 
@@ -262,6 +264,84 @@ TEST_F(TouchCustomizing, OneFingerMovesTheGroupOnlyWhileCustomizing) {
     EXPECT_GT(moved.x, 20);
     EXPECT_NEAR(moved.y * 2, moved.x, 1.f) << "along the finger's path";
     EXPECT_FALSE(allButtonsEnabled());
+}
+
+// Where the player leaves a group is where it stands in the next run: the place is stored when placing
+// ends (or the game closes in the middle of it) and put back before the group's first frame.
+TEST_F(TouchCustomizing, APlacedGroupStandsWhereItWasLeftInTheNextRun) {
+    customizer->ToggleCustomization();
+    Pinch(100);
+    const Vec2 c = groupCentre();
+    ui.devices().OnTouchDown(0, c);
+    ui.Frame();
+    ui.devices().OnTouchMove(0, c + Vec2{30, 15});
+    ui.Frame();
+    ui.devices().OnTouchMove(0, c + Vec2{60, 30});
+    ui.Frame();
+    ui.devices().OnTouchUp(0);
+    ui.Frames(2);
+    const Vec2 placed = group->GetComponent<RectTransform>()->anchoredPosition();
+    ASSERT_NE(placed, (Vec2{100, 100})) << "the drag moved the group";
+    const float scale = transform().localScale().x;
+    ASSERT_GT(scale, 1.4f) << "the pinch grew it";
+    EXPECT_FALSE(Storage::Exists(TouchLayoutStore::Path())) << "nothing is stored while placing";
+    customizer->ToggleCustomization();
+    EXPECT_TRUE(Storage::Exists(TouchLayoutStore::Path()));
+
+    // The next run: the same group, authored where it was before the player moved it.
+    auto nextRun = [&](const std::string& name) {
+        GameObject* again = ui.MakeBox(canvas->gameObject(), name, {100, 100}, {200, 100});
+        again->AddComponent<TouchControlCustomizer>();
+        ui.Frame();
+        return again;
+    };
+    Engine::Destroy(group);
+    GameObject* again = nextRun("Buttons");
+    EXPECT_EQ(again->GetComponent<RectTransform>()->anchoredPosition(), placed);
+    EXPECT_FLOAT_EQ(again->transform().localScale().x, scale);
+    EXPECT_FLOAT_EQ(again->transform().localScale().y, scale);
+    EXPECT_EQ(nextRun("Other Buttons")->GetComponent<RectTransform>()->anchoredPosition(), (Vec2{100, 100}))
+        << "a group the player never placed keeps its own place";
+
+    // Closed in the middle of placing: the place reached is kept too.
+    again->GetComponent<TouchControlCustomizer>()->SetCustomizationActive(true);
+    again->GetComponent<RectTransform>()->SetAnchoredPosition({300, 40});
+    Engine::Destroy(again);
+    ui.Frame();
+    EXPECT_EQ(nextRun("Buttons")->GetComponent<RectTransform>()->anchoredPosition(), (Vec2{300, 40}));
+}
+
+// A layout file that cannot be used costs at most the groups it speaks of: each keeps its authored place,
+// or is brought back within the customizer's range, with one warning naming the file.
+TEST_F(TouchCustomizing, ABadLayoutFileLeavesTheGroupsUsable) {
+    const struct {
+        const char* what;
+        const char* file;
+        Vec2 position;
+        float scale;
+        const char* warning;
+    } cases[] = {
+        {"not JSON", "{\"groups\": {", {100, 100}, 1, "touch buttons keep their places"},
+        {"the wrong shape", "[1, 2]", {100, 100}, 1, "expected {\"groups\": {...}}"},
+        {"an entry without a scale", R"({"groups": {"Buttons": {"position": [5, 6]}}})", {100, 100}, 1,
+         "groups.\"Buttons\": expected {\"position\": [x, y], \"scale\": s}"},
+        {"a scale past the end", R"({"groups": {"Buttons": {"position": [5, 6], "scale": 40}}})", {5, 6}, 5,
+         "the scale is outside 0.5..5"},
+        {"a position beyond any screen", R"({"groups": {"Buttons": {"position": [1e30, -6], "scale": 2}}})",
+         {TouchLayoutStore::kMaxOffset, -6}, 2, "the position lies beyond 4096"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Storage::WriteAllText(TouchLayoutStore::Path(), c.file));
+        GameObject* g = ui.MakeBox(canvas->gameObject(), "Buttons", {100, 100}, {200, 100});
+        g->AddComponent<TouchControlCustomizer>();
+        ui.Frame();
+        EXPECT_EQ(g->GetComponent<RectTransform>()->anchoredPosition(), c.position);
+        EXPECT_FLOAT_EQ(g->transform().localScale().x, c.scale);
+        EXPECT_EQ(ui.world.CountLog(c.warning), 1) << "told once, naming " << TouchLayoutStore::Path();
+        EXPECT_TRUE(ui.world.LogContains(TouchLayoutStore::Path()));
+        Engine::Destroy(g);
+    }
 }
 
 TEST_F(TouchOverlay, TheRadialBarShowsNothingAtFirstAndIsWholeNearTheEnd) {
