@@ -116,19 +116,22 @@ void MusicManager::StartSound() {
     nextSongTime = Mixer::Main().Time() + current_->length();
 }
 
-// Renders the song that comes next in this pass, and lets go of the samples of every other song.
+// Lets go of the samples of every song but the one playing. The next song of the pass starts streaming only
+// in the last seconds of this one: its first piece takes milliseconds, and held longer it would only keep
+// its pieces in memory.
 void MusicManager::PrepareNext() {
     if (Mixer::Main().listener() == AudioListener::Nobody) return;
-    const SongPtr next = playlist.empty() ? nullptr : playlist.back();
-    if (next) next->Request();
     for (const SongPtr& s : songList_)
-        if (s != current_ && s != next) s->Release();
+        if (s != current_) s->Release();
     if (ending_ && ending_ != current_ && !isEndingSongPlaying) ending_->Release();
 }
 
 void MusicManager::OnUpdate() {
     if (isEndingSongPlaying && ending_ && current_ != ending_) PlaySong(ending_);
     if (waitingForSound_ && current_ && current_->clip()) StartSound();
+    if (Mixer::Main().listener() == AudioListener::Device && !playlist.empty() && !waitingForSound_ &&
+        Mixer::Main().Time() >= nextSongTime - kPrepareSeconds)
+        playlist.back()->Request();
     if (!waitingForSound_ && Mixer::Main().Time() >= nextSongTime) NextSong();
     if (InputSystem::Exists()) {
         const InputSystem& in = InputSystem::Get();

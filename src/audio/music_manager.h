@@ -5,9 +5,9 @@
 // the ending song replaces the playlist and repeats.
 //
 // Song changes are timed on the audio clock (the mixer's, seconds as a double), so pausing or slowing the
-// game does not disturb the music. Songs are synthesized from their tune files on a worker thread when
-// they are first wanted, and the next song of the pass is prepared while the current one plays: a song
-// whose sound is not ready yet starts once it is, and its time counts from then. When nobody listens
+// game does not disturb the music. Songs are synthesized from their tune files on a worker thread while
+// they play, and the next song of the pass starts streaming in the last seconds of the one that plays: a
+// song whose sound is not ready yet starts once it is, and its time counts from then. When nobody listens
 // (tests, headless runs without --audio-out) songs take their time in silence without being rendered;
 // when a recorder listens the song is waited for, so the recording of a run is the same every time.
 #include <vector>
@@ -49,6 +49,8 @@ public:
 private:
     void StartSound();
     void PrepareNext();
+    // How long before the end of a song the next one starts streaming.
+    static constexpr double kPrepareSeconds = 3.0;
 
     std::vector<SongPtr> songList_;
     SongPtr ending_;
