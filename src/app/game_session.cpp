@@ -29,6 +29,7 @@ GameSession::GameSession(AppOptions options)
 }
 
 GameSession::~GameSession() {
+    Application::framesAreDrawn = true;  // whatever comes next draws its frames unless it says otherwise
     recorder_.Finish();
     // Scenes go before the input they may still read while being destroyed.
     engine_.reset();
@@ -42,6 +43,7 @@ GameSession::~GameSession() {
 bool GameSession::Start(std::string& error) {
     Application::ClearQuitRequest();
     Application::isHeadless = options_.headless;
+    Application::framesAreDrawn = !options_.headless;
     Assets::Get().SetRoot(options_.assetsDir ? *options_.assetsDir
                                              : Assets::FindDefaultRoot(options_.program.empty() ? nullptr
                                                                                                 : options_.program.c_str()));

@@ -36,6 +36,8 @@ int RunHeadless(const AppOptions& options) {
     for (int64_t i = 0; i < frames && !Application::isQuitRequested(); ++i) {
         // Framed as the window would be, so cameras and pointer positions agree with a windowed run.
         FrameGameView({options.width, options.height});
+        // The screenshot after the run shows the last frame: that one makes its picture in full.
+        Application::framesAreDrawn = options.screenshotFile && i + 1 == frames;
         session.StepFrame(options.dt);
         if (options.audioOutFile) recorder.Advance(options.dt);
         else Mixer::Main().AdvanceClock(options.dt);

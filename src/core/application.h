@@ -28,6 +28,11 @@ struct Application {
     // loop switches on F11 and Alt+Return alone.
     static inline bool fullScreenKeysTaken = false;
     static inline int targetFrameRate = 60;
+    // False while nobody sees the frames: a headless run draws at most one picture, after its last frame.
+    // Work that only shapes the picture and follows from the time and the view alone (ripples, shimmer,
+    // readouts) skips such frames; the frame before a picture does it all again, so the picture is the
+    // same as if it had run every frame.
+    static inline bool framesAreDrawn = true;
     // Whether the game's window has the keyboard focus (the window loop reports it; headless is focused).
     static inline bool isFocused = true;
     static std::string version();  // "0.1.0"

@@ -66,6 +66,9 @@ public:
     static void Destroy(Component* c);
     GameObject* FindWithTag(std::string_view tag) const;  // active objects only
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // Visits the active objects with the tag in order until `stop` returns true (no list is made).
+    template <class F>
+    void FindWithTagWhere(std::string_view tag, F stop) const;
     GameObject* FindByName(std::string_view name) const;  // active objects only
     template <class T>
     T* FindObjectOfType() const;
@@ -174,6 +177,13 @@ T* Engine::FindObjectOfType() const {
             if (!o->IsDestroyed() && o->activeInHierarchy())
                 if (auto* t = o->GetComponent<T>()) return t;
     return nullptr;
+}
+
+template <class F>
+void Engine::FindWithTagWhere(std::string_view tag, F stop) const {
+    for (auto& s : scenes_)
+        for (auto& o : s->objects())
+            if (o->tag() == tag && o->activeInHierarchy() && stop(*o)) return;
 }
 
 // Shorthand for the current engine's clock.

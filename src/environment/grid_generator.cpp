@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/application.h"
 #include "core/engine.h"
 #include "core/log.h"
 #include "core/tween/easing.h"
@@ -77,7 +78,7 @@ void GridGenerator::OnLateUpdate() {
         const Vec3 p = c->position();
         c->gameObject()->SetPosition({p.x, reflectionHeight + c->orthographicSize + mainY, p.z});
     }
-    if (!vertices.empty()) AnimateWaves(float(Time::time()));
+    if (!vertices.empty() && Application::framesAreDrawn) AnimateWaves(float(Time::time()));
     const Vec3 p = position();
     if (p.z != zPos) gameObject()->SetPosition({p.x, p.y, zPos});
 }

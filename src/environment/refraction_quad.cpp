@@ -1,5 +1,6 @@
 #include "environment/refraction_quad.h"
 
+#include "core/application.h"
 #include "core/engine.h"
 #include "core/random.h"
 #include "core/registry.h"
@@ -32,6 +33,7 @@ void RefractionQuad::Init() {
 void RefractionQuad::Resize(Vec2 v) { transform().SetLocalScale({v.x, v.y, 0}); }
 
 void RefractionQuad::OnUpdate() {
+    if (!Application::framesAreDrawn) return;  // the shimmer follows from the time and the view alone
     Camera* c = cam.get();
     if (!c || !c->isActiveAndEnabled()) cam = c = Camera::main();
     MeshRenderer* r = mesh.get();

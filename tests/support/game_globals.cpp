@@ -20,6 +20,7 @@ ScopedGameGlobals::~ScopedGameGlobals() {
     Assets::Get().SetRoot(assetsRoot_);
     Storage::SetDataDirectory(dataDir_);
     Application::isHeadless = headless_;
+    Application::framesAreDrawn = true;
     Log::SetConsoleEnabled(true);
 }
 

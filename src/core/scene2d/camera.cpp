@@ -26,9 +26,13 @@ PEL_REGISTER_COMPONENT(PixelPerfectCamera) {
 }
 
 Camera* Camera::main() {
-    for (GameObject* o : Engine::Get().FindAllWithTag("MainCamera"))
-        if (auto* c = o->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
-    return nullptr;
+    Camera* found = nullptr;
+    Engine::Get().FindWithTagWhere("MainCamera", [&](GameObject& o) {
+        auto* c = o.GetComponent<Camera>();
+        if (c && c->isActiveAndEnabled()) found = c;
+        return found != nullptr;
+    });
+    return found;
 }
 
 // Screen cameras show their viewport of the framed view (the whole screen when nothing frames it).
