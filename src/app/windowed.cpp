@@ -91,6 +91,15 @@ int RunInWindow(const AppOptions& options) {
         Mixer::Main().AdvanceClock(dt);  // a no-op while the audio device drives the mixer
 
         windowState.Frame(*window);
+        // A resize or a display change may have cost the context: a new one is made and everything
+        // uploads again; without one there is nothing to draw with, and the game ends as at start-up.
+        if (!window->EnsureContext()) {
+            std::fprintf(stderr, "pellimor: the OpenGL context was lost and no new one could be made\n");
+            windowState.Finish(*window);
+            audio.Close();
+            Song::renderingHeld = false;
+            return 1;
+        }
         // Framed again: the step may have switched full screen or the window may have been resized.
         const Vec2i drawn = window->size();
         Application::screenWidth = drawn.x;

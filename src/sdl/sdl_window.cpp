@@ -24,10 +24,12 @@ public:
     }
 
     ~SdlWindow() override {
-        SDL_GL_MakeCurrent(window_, context_);
+        if (context_) SDL_GL_MakeCurrent(window_, context_);
         ReleaseFrameTarget();
-        gl_context::NotifyDestroyed();
-        sdl_gl::DestroyContext(context_);
+        if (context_) {
+            gl_context::NotifyDestroyed();
+            sdl_gl::DestroyContext(context_);
+        }
         SDL_DestroyWindow(window_);
     }
 
@@ -74,6 +76,31 @@ public:
         }
         vsync_ = SDL_GL_SetSwapInterval(on ? 1 : 0) == 0 && on;
         if (on && !vsync_) Log::Info("render: vsync not available; frame rate held by sleeping");
+    }
+
+    bool EnsureContext() override {
+        if (context_ && (SDL_GL_GetCurrentContext() == context_ || SDL_GL_MakeCurrent(window_, context_) == 0)) return true;
+        Log::Warning(std::string("render: the OpenGL context was lost (") + SDL_GetError() + "); making a new one");
+        return RemakeContext();
+    }
+
+    bool RemakeContext() override {
+        // The frame target's names die with the old context; the new one makes its own on first use.
+        ReleaseFrameTarget();
+        if (context_) {
+            gl_context::NotifyDestroyed();
+            sdl_gl::DestroyContext(context_);
+            context_ = nullptr;
+        }
+        std::string why;
+        context_ = sdl_gl::CreateContext(window_, why);
+        if (!context_) {
+            Log::Error("pellimor: no OpenGL 3.3 available (" + why + ")");
+            return false;
+        }
+        gl_context::NotifyCreated();
+        if (!headless_) SetVSync(vsync_);  // the swap interval belongs to the context
+        return true;
     }
 
 protected:

@@ -46,6 +46,14 @@ public:
     virtual void SetFullScreen(bool on) = 0;
     virtual bool vsync() const = 0;
     virtual void SetVSync(bool on) = 0;
+
+    // A driver may lose the GL context (on a resize, a display change or a driver reset): called before
+    // each frame, this finds out and makes a new context, after which every texture, mesh and shader
+    // uploads again from its CPU copy. False when the context is gone and no new one could be made (said
+    // in the log with the reason); the window then has nothing to draw with.
+    virtual bool EnsureContext() { return true; }
+    // Drops the context and makes a new one, as after a loss.
+    virtual bool RemakeContext() { return true; }
     int targetFrameRate() const { return pacer_.targetFrameRate(); }
     void SetTargetFrameRate(int fps) { pacer_.SetTargetFrameRate(fps); }
 

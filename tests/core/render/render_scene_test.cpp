@@ -3,7 +3,10 @@
 // is pixel (32 + 8x, 24 + 8y) from the bottom-left.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "core/log.h"
+#include "core/render/gl_context.h"
 #include "core/render/bitmap_font.h"
 #include "core/render/mesh.h"
 #include "core/render/renderer.h"
@@ -96,6 +99,51 @@ TEST_F(RenderScene, SpritesTilesMeshAndTextLandOnTheirPixels) {
     // The second T follows after 5 pixels and 1 of spacing, red from its tag.
     EXPECT_TRUE(NearColor(PixelAt(f, 56, 35), kRed)) << "stem of the tagged T";
     EXPECT_TRUE(NearColor(PixelAt(f, 53, 35), kClear)) << "spacing between glyphs";
+}
+
+// A driver that loses the context (on a resize or a display change) gets a new one: every texture,
+// mesh, shader and stream buffer uploads again, and the same submissions draw the same picture; a context
+// that is merely not current any more is taken back.
+TEST_F(RenderScene, ANewContextDrawsTheSamePictureAsTheLostOne) {
+    PEL_REQUIRE_GL(window, 64, 48);
+    FontPtr font = BitmapFont::Load(std::string(PELLIMOR_SOURCE_ASSETS) + "/fonts/pellimor-5x7.font");
+    ASSERT_TRUE(font);
+    auto tiles = std::make_shared<TileSet>();
+    const int grass = tiles->Add(SolidSprite(kGreen, 8, 8, 8, "grass"));
+    TileGrid layer(tiles);
+    layer.SetTile({-4, -3}, grass);
+    SpritePtr red = SolidSprite(kRed, 16, 16, 8, "red");
+    Mesh tri("tri");
+    tri.SetVertices({{-3.5f, 1, 0}, {-2.5f, 1, 0}, {-3, 2, 0}});
+    tri.SetColors({{1, 1, 0, 1}, {1, 1, 0, 1}, {1, 1, 0, 1}});
+    tri.SetTriangles({0, 1, 2});
+    auto draw = [&] {
+        renderer.BeginFrame();
+        SpriteDraw sprite;
+        sprite.sprite = red.get();
+        renderer.Submit(sprite);
+        renderer.Submit(TileDraw{&layer, {}, {1, 1, 1, 1}, nullptr, {}});
+        renderer.Submit(MeshDraw{&tri, {}, {1, 1, 1, 1}, nullptr, nullptr, {}});
+        TextSettings ts;
+        ts.unitsPerPixel = 1.f / 8.f;
+        renderer.SubmitText(*font, "TT", ts, TextDraw{Affine2::Translate({2, 2}), {1, 1, 1, 1}, nullptr, {}});
+        renderer.Render(*window, {&camera});
+        return window->ReadFrame();
+    };
+    const Image before = draw();
+    ASSERT_TRUE(NearColor(WorldPixel(before, 0, 0), kRed));
+
+    const uint32_t generation = gl_context::Generation();
+    ASSERT_TRUE(window->RemakeContext());
+    EXPECT_EQ(gl_context::Generation(), generation + 1);
+    const Image remade = draw();
+    ASSERT_EQ(remade.width(), before.width());
+    EXPECT_TRUE(remade.pixels() == before.pixels()) << "the picture changed with the new context";
+
+    SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    ASSERT_TRUE(window->EnsureContext());
+    EXPECT_EQ(gl_context::Generation(), generation + 1) << "a context that still works is kept";
+    EXPECT_TRUE(draw().pixels() == before.pixels());
 }
 
 TEST_F(RenderScene, TintAlphaAndFlipShowOnScreen) {
