@@ -9,6 +9,7 @@
 #include "core/application.h"
 #include "core/render/bitmap_font.h"
 #include "core/render/gl_test_window.h"
+#include "core/render/view_frame.h"
 #include "core/scene2d/camera.h"
 #include "core/scene2d/particle_emitter.h"
 #include "core/scene2d/sprite_renderer.h"
@@ -346,6 +347,38 @@ object Second
         }
     EXPECT_EQ(targets, 1);
     EXPECT_FALSE(d.stats().defaultCamera);
+}
+
+TEST_F(SceneDrawFrame, AnArtResolutionTargetHoldsTheReferenceViewAtEveryWindowSize) {
+    ASSERT_TRUE(LoadScene(world, R"(
+object Reflection
+  component Camera
+    depth = -1
+    renderTarget = "reflection"
+    artResolutionTarget = true
+
+object Mirror
+  component Camera
+    depth = -2
+    renderTarget = "mirror"
+)"));
+    test::SceneFrame frame(world.assetsDir());
+    const struct {
+        Vec2i window, reflection, mirror;
+    } cases[] = {
+        {{1280, 720}, {640, 360}, {1280, 720}},
+        {{1920, 1080}, {640, 360}, {1920, 1080}},
+        {{800, 600}, {640, 360}, {640, 360}},
+        {{3000, 1100}, {640, 360}, {1920, 1080}},
+    };
+    for (const auto& c : cases) {
+        frame.Submit(FrameView(c.window, true), c.window);
+        EXPECT_EQ(frame.draw().RenderTarget("reflection")->size(), c.reflection) << c.window.x << "x" << c.window.y;
+        EXPECT_EQ(frame.draw().RenderTarget("mirror")->size(), c.mirror) << c.window.x << "x" << c.window.y;
+    }
+    // Unframed (a target of its own size) there is no reference view to shrink to.
+    frame.Submit({320, 200});
+    EXPECT_EQ(frame.draw().RenderTarget("reflection")->size(), (Vec2i{320, 200}));
 }
 
 TEST_F(SceneDrawFrame, WithoutACameraADefaultViewIsUsedAndReportedOnce) {

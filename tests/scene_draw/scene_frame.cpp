@@ -14,6 +14,7 @@ SceneFrame::SceneFrame(const std::string& assetsRoot)
 SceneFrame::~SceneFrame() = default;
 
 void SceneFrame::Submit(Vec2i size) { draw_->Submit(gl_->renderer, size); }
+void SceneFrame::Submit(const ViewFrame& view, Vec2i screen) { draw_->Submit(gl_->renderer, view, screen); }
 
 Image SceneFrame::Draw(Window& window) {
     draw_->Draw(gl_->renderer, window);

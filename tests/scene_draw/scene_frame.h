@@ -18,6 +18,8 @@ public:
 
     // Submits without drawing (no GL needed).
     void Submit(Vec2i size);
+    // The same for a framed view on a screen of that size.
+    void Submit(const ViewFrame& view, Vec2i screen);
     // Draws into the window's frame and reads it back (bottom row last, as image files are).
     Image Draw(Window& window);
     // The same framed as the game's window frames its view.

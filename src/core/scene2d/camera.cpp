@@ -15,6 +15,7 @@ PEL_REGISTER_COMPONENT(Camera) {
     type.Field("viewport", &Camera::viewport);
     type.Field("clearColor", &Camera::clearColor);
     type.Field("renderTarget", &Camera::renderTarget);
+    type.Field("artResolutionTarget", &Camera::artResolutionTarget);
     type.Field("cullingMask", &Camera::cullingMask);
     type.Field("backdropBelowOrder", &Camera::backdropBelowOrder);
 }

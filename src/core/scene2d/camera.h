@@ -17,6 +17,9 @@ public:
     Rect viewport{0, 0, 1, 1};        // normalised screen rectangle
     bool clearColor = true;
     std::string renderTarget;         // empty: the screen; otherwise a named render texture
+    // The named target holds one pixel per art pixel of the view (the reference resolution) instead of one
+    // per pixel of the frame: for a picture that is shown blurred or rippled anyway (a reflection).
+    bool artResolutionTarget = false;
     int cullingMask = -1;             // the render layers it draws, bit n for layer n; -1: all
     // Everything sorted below this order is the camera's backdrop: drawn at art resolution into a picture
     // that is drawn again only when it changes (the sky and hills behind a level). Unset: none.

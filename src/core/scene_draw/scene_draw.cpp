@@ -109,6 +109,8 @@ struct SceneDraw::State {
     bool warnedNoCamera = false;
     std::map<std::string, RenderTexturePtr> targets;
     Vec2i targetSize{1280, 720};     // the world's target
+    Vec2i artSize{1280, 720};        // the same view at one pixel per art pixel (the reference view)
+    std::set<std::string> artTargets;  // named targets drawn at art resolution (artSize)
     Vec2i interfaceSize{1280, 720};  // the screen the interface covers
     float interfaceLines = 720;      // the height its canvases fill
     bool framed = false;             // the world goes to its own target (view_frame.h)
@@ -284,14 +286,16 @@ RenderTexturePtr SceneDraw::RenderTarget(const std::string& name) { return s_->T
 
 const RenderTexturePtr& SceneDraw::State::Target(const std::string& name) {
     RenderTexturePtr& t = targets[name];
-    const Vec2i size{std::max(targetSize.x, 1), std::max(targetSize.y, 1)};
+    // A target a camera draws at art resolution holds the frame's reference view, one pixel per art pixel.
+    const Vec2i full = artTargets.count(name) ? artSize : targetSize;
+    const Vec2i size{std::max(full.x, 1), std::max(full.y, 1)};
     if (!t) t = std::make_shared<RenderTexture>(size.x, size.y, name);
     else if (t->size() != size) t->Resize(size.x, size.y);
     return t;
 }
 
 void SceneDraw::Submit(Renderer& r, Vec2i targetSize) {
-    s_->targetSize = s_->interfaceSize = targetSize;
+    s_->targetSize = s_->interfaceSize = s_->artSize = targetSize;
     s_->interfaceLines = float(targetSize.y);
     s_->framed = false;
     s_->Submit(r);
@@ -299,6 +303,9 @@ void SceneDraw::Submit(Renderer& r, Vec2i targetSize) {
 
 void SceneDraw::Submit(Renderer& r, const ViewFrame& frame, Vec2i screenSize) {
     s_->targetSize = frame.target;
+    // The frame's target is a whole multiple of the reference resolution.
+    const int multiple = std::max(1, frame.target.y / std::max(kReferenceResolution.y, 1));
+    s_->artSize = {std::max(1, frame.target.x / multiple), std::max(1, frame.target.y / multiple)};
     s_->interfaceSize = screenSize;
     s_->interfaceLines = frame.shown.height;
     s_->framed = true;
@@ -323,6 +330,8 @@ void SceneDraw::State::Submit(Renderer& r) {
         OrthoCamera& cam = e.camera;
         ToOrthoCamera(*sc.camera, cam);
         if (!sc.camera->renderTarget.empty()) {
+            if (sc.camera->artResolutionTarget) s.artTargets.insert(sc.camera->renderTarget);
+            else s.artTargets.erase(sc.camera->renderTarget);
             cam.targetTexture = s.Target(sc.camera->renderTarget);
         } else {
             cam.targetTexture = nullptr;

@@ -6,7 +6,8 @@
 // What content needs to know:
 // - Cameras: a Camera component on an active object; the one tagged "MainCamera" is the main camera.
 //   Cameras draw in increasing `depth`; `renderTarget` names an offscreen target (as large as the
-//   frame) that a MeshRenderer can show through its `renderTexture`. A PixelPerfectCamera on the same
+//   frame, or as the frame's reference view with `artResolutionTarget`) that a MeshRenderer can show
+//   through its `renderTexture`. A PixelPerfectCamera on the same
 //   object picks the whole-number zoom and snaps positions to the art-pixel grid. With no camera that
 //   draws to the screen, a default view (centred on the origin, 9 units to the top edge) is used and
 //   reported once. A camera's `cullingMask` picks the render layers it draws: a MeshRenderer's
