@@ -87,14 +87,21 @@ TEST_F(Solver, FindsTheLeastLiftsAndItsScriptPlaysToTheExit) {
     EXPECT_TRUE(complete);
 }
 
+// Both searches stop at the state bound: the model's, and the one that steps the game for a level with a
+// beam (which the model leaves out).
 TEST_F(Solver, GivesUpAtItsStateBoundAndSaysSo) {
-    pel::solver::SolveOptions o = Options("levels/solver-stair");
-    o.limits.maxStates = 5;
-    const pel::solver::SolveReport r = pel::solver::SolveLevel(o);
-    ASSERT_EQ(r.error, "");
-    EXPECT_EQ(r.toExit.search.outcome, pel::solver::SearchOutcome::GaveUp);
-    EXPECT_THAT(r.toExit.search.why, HasSubstr("gave up at the bound of 5 states"));
-    EXPECT_THAT(pel::solver::FormatReport("levels/solver-stair", r), HasSubstr("not solved: gave up"));
+    for (const bool stepped : {false, true}) {
+        const std::string level = stepped ? "levels/04-beams" : "levels/solver-stair";
+        SCOPED_TRACE(level);
+        pel::solver::SolveOptions o = Options(level);
+        o.limits.maxStates = 5;
+        const pel::solver::SolveReport r = pel::solver::SolveLevel(o);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.toExit.steppedInGame, stepped);
+        EXPECT_EQ(r.toExit.search.outcome, pel::solver::SearchOutcome::GaveUp);
+        EXPECT_THAT(r.toExit.search.why, HasSubstr("gave up at the bound of 5 states"));
+        EXPECT_THAT(pel::solver::FormatReport(level, r), HasSubstr("not solved: gave up"));
+    }
 }
 
 // The model's plan with one drop aimed two cells higher than the game can reach: the real game cannot
