@@ -28,7 +28,7 @@ std::string ValueText(float v) {
 Controls::Controls(GameSession& s, bool record) : s_(s), record_(record) {
     for (int player : kInputPlayers) {
         ids_.push_back({s.input().AddVirtualControl(player, "Horizontal"), s.input().AddVirtualControl(player, "Vertical"),
-                        s.input().AddVirtualControl(player, "Use")});
+                        s.input().AddVirtualControl(player, "Use"), s.input().AddVirtualControl(player, "Undo")});
     }
 }
 
@@ -37,18 +37,20 @@ Controls::~Controls() {
         for (int id : set) s_.input().RemoveVirtualControl(id);
 }
 
-void Controls::Frame(float h, float v, bool use) {
+void Controls::Frame(float h, float v, bool use, bool undo) {
     if (record_) {
         const int64_t f = s_.framesRun();
         if (h != h_) out_ << f << " Horizontal=" << ValueText(h) << "\n";
         if (v != v_) out_ << f << " Vertical=" << ValueText(v) << "\n";
         if (use) out_ << f << " Use\n";
+        if (undo) out_ << f << " Undo\n";
     }
     h_ = h, v_ = v;
     for (auto& set : ids_) {
         s_.input().SetVirtualControlValue(set[0], h);
         s_.input().SetVirtualControlValue(set[1], v);
         s_.input().SetVirtualControlValue(set[2], use ? 1.f : 0.f);
+        s_.input().SetVirtualControlValue(set[3], undo ? 1.f : 0.f);
     }
     s_.StepFrame(kDt);
 }

@@ -26,13 +26,13 @@ public:
     Controls(const Controls&) = delete;
     Controls& operator=(const Controls&) = delete;
     // Runs one frame with this input.
-    void Frame(float h, float v, bool use);
+    void Frame(float h, float v, bool use, bool undo = false);
     std::string text() const { return out_.str(); }
 
 private:
     GameSession& s_;
     bool record_;
-    std::vector<std::array<int, 3>> ids_;
+    std::vector<std::array<int, 4>> ids_;
     std::ostringstream out_;
     float h_ = 0, v_ = 0;
 };

@@ -21,6 +21,10 @@ struct Node {
     // Whether restoring the snapshot gives the state back. It does not always: a robot standing on a
     // clone falls into the blank's cell before the clone is made again, so it is reached from its parent.
     enum class Restores : uint8_t { Unknown, Yes, No } restores = Restores::Unknown;
+    // The node whose snapshot an undo here gives back: the state before the newest lift, or the state
+    // just after the Atom was taken (kNoNode: nothing to undo). States that differ only in what an undo
+    // would give back are taken as one; a plan through an undo is played from the start like any other.
+    uint32_t undoTo = kNoNode;
     bool known = false;  // made from a known outcome, never by a move in this game
 };
 
@@ -30,6 +34,25 @@ struct Goal {
     bool lift = false;
     int lifts = 0;
 };
+
+bool AtomTaken(const Rewind::State& s) {
+    for (const Rewind::SavedBlock& b : s.blocks)
+        if (b.blockType == MovableBlock::BlockType::Exit) return b.isActivated;
+    return false;
+}
+
+// What an undo gives back after `move` led from `from` to `to`: a lift is undone to the state it was made
+// in, the taking of the Atom to the state it left, an undo to the step before, anything else to what the
+// undo gave back before the move.
+uint32_t UndoAfter(const std::vector<Node>& nodes, uint32_t from, uint32_t to, GameMove move, bool lifted) {
+    if (move == GameMove::Undo) {
+        const uint32_t back = nodes[from].undoTo;
+        return back == kNoNode ? kNoNode : nodes[back].undoTo;
+    }
+    if (lifted) return from;
+    if (AtomTaken(nodes[to].state) && !AtomTaken(nodes[from].state)) return to;
+    return nodes[from].undoTo;
+}
 
 std::string CellOf(const Rewind::State& s) {
     // The snapshot lowers the robot's cell by a unit (its feet); the cell is a unit higher.
@@ -155,6 +178,7 @@ GameSearchResult GameSearch(GameSession& session, bool wantAtom, const SearchLim
         }
         ++result.stats.expanded;
         for (GameMove move : kGameMoves) {
+            if (move == GameMove::Undo && nodes[n].undoTo == kNoNode) continue;
             const auto knownIt = known.find({nodes[n].key, move});
             if (knownIt != known.end()) {
                 const StepOutcome& out = knownIt->second.outcome;
@@ -170,6 +194,7 @@ GameSearchResult GameSearch(GameSession& session, bool wantAtom, const SearchLim
                 uint32_t child = it == index.end() ? add(std::move(st), std::move(key)) : it->second;
                 if (child == n || (it != index.end() && nodes[child].lifts <= after)) continue;
                 nodes[child].known = true;
+                nodes[child].undoTo = UndoAfter(nodes, n, child, move, out.lifted);
                 nodes[child].parent = n;
                 nodes[child].move = move;
                 nodes[child].lift = out.lifted;
@@ -186,7 +211,12 @@ GameSearchResult GameSearch(GameSession& session, bool wantAtom, const SearchLim
                 }
                 current = n;
             }
-            const StepOutcome out = stepper.Do(move);
+            // The game's undo of the node's history is a restore of the snapshot it would give back.
+            StepOutcome out;
+            if (move == GameMove::Undo) out.kind = stepper.Restore(nodes[nodes[n].undoTo].state)
+                                                       ? StepOutcome::Kind::Moved
+                                                       : StepOutcome::Kind::Unsettled;
+            else out = stepper.Do(move);
             current = kNoNode;
             const int after = lifts + (out.lifted ? 1 : 0);
             if (out.kind == StepOutcome::Kind::Ended) {
@@ -220,6 +250,7 @@ GameSearchResult GameSearch(GameSession& session, bool wantAtom, const SearchLim
             nodes[child].lift = out.lifted;
             nodes[child].lifts = after;
             nodes[child].known = false;
+            nodes[child].undoTo = UndoAfter(nodes, n, child, move, out.lifted);
             current = child;
             if (after == lifts) open.push_front({child, after});
             else open.push_back({child, after});

@@ -51,6 +51,7 @@ const char* GameMoveName(GameMove m) {
         case GameMove::UseRight: return "use facing right";
         case GameMove::UseUp: return "use looking up";
         case GameMove::UseDown: return "use looking down";
+        case GameMove::Undo: return "undo";
     }
     return "?";
 }
@@ -82,8 +83,8 @@ std::string GameStepper::CellText() const {
     return "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
 }
 
-void GameStepper::Frame(float h, float v, bool use) {
-    c_.Frame(h, v, use);
+void GameStepper::Frame(float h, float v, bool use, bool undo) {
+    c_.Frame(h, v, use, undo);
     if (endFrame_ < 0 && Ended()) endFrame_ = s_.framesRun();
 }
 
@@ -255,9 +256,17 @@ StepOutcome GameStepper::Do(GameMove move) {
     if (searching_) {
         // What cannot happen is not tried: saves the frames of walking into a wall or aiming at nothing.
         const bool walk = move == GameMove::WalkLeft || move == GameMove::WalkRight;
-        if (walk ? !MayWalk(move == GameMove::WalkLeft ? -1 : 1) : !MayUse(move)) return {};
+        if (move != GameMove::Undo && (walk ? !MayWalk(move == GameMove::WalkLeft ? -1 : 1) : !MayUse(move))) return {};
     }
     switch (move) {
+        case GameMove::Undo: {
+            Frame(0, 0, false, true);
+            Frame(0, 0, false);
+            StepOutcome out;
+            out.kind = Settle(kSettleFrames) ? StepOutcome::Kind::Moved : StepOutcome::Kind::Unsettled;
+            if (Ended()) return Ending();
+            return out;
+        }
         case GameMove::WalkLeft: return Walk(-1);
         case GameMove::WalkRight: return Walk(1);
         default: return Use(move);

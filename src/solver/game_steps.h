@@ -24,9 +24,10 @@ class ReceptorBehaviour;
 
 namespace pel::solver {
 
-enum class GameMove : uint8_t { WalkLeft, WalkRight, UseLeft, UseRight, UseUp, UseDown };
-constexpr GameMove kGameMoves[] = {GameMove::WalkLeft, GameMove::WalkRight, GameMove::UseLeft,
-                                   GameMove::UseRight, GameMove::UseUp,     GameMove::UseDown};
+// `Undo` takes back the newest lift (or the taking of the Atom) with the game's own undo.
+enum class GameMove : uint8_t { WalkLeft, WalkRight, UseLeft, UseRight, UseUp, UseDown, Undo };
+constexpr GameMove kGameMoves[] = {GameMove::WalkLeft, GameMove::WalkRight, GameMove::UseLeft, GameMove::UseRight,
+                                   GameMove::UseUp,    GameMove::UseDown,   GameMove::Undo};
 
 const char* GameMoveName(GameMove m);
 
@@ -56,7 +57,8 @@ public:
     StepOutcome Do(GameMove move);
     // The level as it stands (at rest), in the undo history's words.
     Rewind::State Capture();
-    // Puts the game back into a captured state and lets it come to rest; false when it does not.
+    // Puts the game back into a captured state and lets it come to rest; false when it does not. This is
+    // the game's own undo of that state, so what the game does on an undo happens here too.
     bool Restore(const Rewind::State& state);
     // No input until the game is at rest for a few frames running; false when it is not within `most`.
     bool Settle(int most);
@@ -68,7 +70,7 @@ public:
     int64_t endFrame() const { return endFrame_; }
 
 private:
-    void Frame(float h, float v, bool use);
+    void Frame(float h, float v, bool use, bool undo = false);
     bool Ended() const;
     bool MayWalk(int d) const;
     bool MayUse(GameMove move) const;
