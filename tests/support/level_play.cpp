@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace pel::test {
 
 Json PlayLevel(const LevelPlay& play, const FrameWatch& watch) {
@@ -28,6 +31,26 @@ Json PlayLevel(const LevelPlay& play, const FrameWatch& watch) {
 
 std::filesystem::path ShippedScripts() {
     return std::filesystem::path(PELLIMOR_SOURCE_ASSETS).parent_path() / "tests/content/scripts";
+}
+
+std::string ShiftScriptFrames(const std::string& text, int64_t by) {
+    std::string shifted;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(line[first]))) {
+            size_t digits = first;
+            while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
+            const long long f = std::stoll(line.substr(first, digits - first)) + by;
+            line = std::to_string(f) + line.substr(digits);
+        }
+        shifted += line + "\n";
+        start = end + 1;
+    }
+    return shifted;
 }
 
 }  // namespace pel::test

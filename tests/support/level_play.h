@@ -1,6 +1,7 @@
 #pragma once
 // A level played in-process by the real game session, the way the headless binary plays it: the boot
 // and level-common scenes, the level, the input script, a fresh per-user folder; watched frame by frame.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,5 +30,9 @@ Json PlayLevel(const LevelPlay& play, const FrameWatch& watch = {});
 
 // The folder of the shipped levels' solution scripts ("04-beams.input" and the like).
 std::filesystem::path ShippedScripts();
+
+// An input script's text with every frame number moved on by `by`, for a script written from the start of
+// a session and played from later in another; comment and blank lines are kept.
+std::string ShiftScriptFrames(const std::string& text, int64_t by);
 
 }  // namespace pel::test

@@ -16,6 +16,7 @@
 #include "player/teleport.h"
 #include "support/dump_reader.h"
 #include "support/grid_level.h"
+#include "support/level_play.h"
 #include "undo/rewind.h"
 #include "undo/undo_transition.h"
 
@@ -106,22 +107,7 @@ UndoSession::~UndoSession() {
 
 void UndoSession::PlayScript(const std::string& text) {
     // Script frames count from the session's first frame; shift the text's frames to start next frame.
-    std::string shifted;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        const size_t first = line.find_first_not_of(" \t");
-        if (first != std::string::npos && std::isdigit(static_cast<unsigned char>(line[first]))) {
-            size_t digits = first;
-            while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
-            const long long f = std::stoll(line.substr(first, digits - first)) + session_->framesRun();
-            line = std::to_string(f) + line.substr(digits);
-        }
-        shifted += line + "\n";
-        start = end + 1;
-    }
+    const std::string shifted = ShiftScriptFrames(text, session_->framesRun());
     auto script = std::make_shared<InputScript>();
     std::vector<InputScriptError> errors;
     if (!InputScript::Parse(shifted, "script", *script, errors)) {

@@ -480,6 +480,29 @@ step first. The lock over the door holds it, so the door cannot be lifted out of
     hints=[("Undo puts you back where you last lifted", "Z undoes a move, R restarts", "Undo", "undoes a move", 6, 6)])
 
 
+level("43-four-trips", """
+Four Trips: the exit is on a cliff five cells high inside a sealed room, and the stair up to it takes all
+four crates, carried in one at a time through the teleporter. But the teleporter inside stands just where
+the stair must start, and the robot arrives in it. The first crate goes up over the robot's head, where
+the second step will be; then the teleporter is lifted aside on to the floor behind, and three more trips
+build the stair under that crate: the foot, then the third step from on top of the second, then the top
+one, five lifts in one order. The Atom is on a pillar at the start: the first crate makes a step there
+before its trip.
+""", """
+#.........#.........#
+#.........#........E#
+#.........#.......###
+#.........#......P###
+#A........#.....P.###
+##........#....P..###
+##P@cccc.t#.PPT...###
+#####################
+#####################
+""", {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True),
+      "t": B("tele", "Teleporter Out", target="Teleporter In"),
+      "T": B("tele", "Teleporter In", target="Teleporter Out", panel=True)})
+
+
 # ---------------------------------------------------------------- the observatory: duplicator, fireworks
 
 level("21-twin-beams", """

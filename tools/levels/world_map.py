@@ -49,6 +49,7 @@ NODES = [
     ("Two Trips", "28-two-trips", 26, 2, "Harbour", True),
     ("Window", "20-window", 24, -2, "Harbour", False),
     ("Return Ticket", "41-return-ticket", 26, 4, "Harbour", True),
+    ("Four Trips", "43-four-trips", 26, 6, "Harbour", True),
     # The observatory: the duplicator, fireworks and the last rooms.
     ("Duplicator", "10-duplicator", 28, 0, "Observatory", True),
     ("Twin Beams", "21-twin-beams", 28, 2, "Observatory", False),
