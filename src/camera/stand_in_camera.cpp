@@ -16,9 +16,13 @@ void StandInCamera::OnCreate() {
 }
 
 // Also after every per-frame step, so that each frame is drawn with the cameras as they stand at its end.
-// The stand-in carries no "MainCamera" tag, so it never counts itself.
+// The stand-in carries no "MainCamera" tag, so it never counts itself. The main camera is looked for only
+// when some camera has been switched on or off since the last look, not every frame.
 void StandInCamera::StandAsideIfShown() {
-    if (Camera* own = camera.get()) own->SetEnabled(Camera::main() == nullptr);
+    Camera* own = camera.get();
+    if (!own || Camera::switches() == seenSwitches_) return;
+    own->SetEnabled(Camera::main() == nullptr);
+    seenSwitches_ = Camera::switches();  // after its own switch, which changes nothing of the answer
 }
 
 }  // namespace pel

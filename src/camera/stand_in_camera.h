@@ -19,6 +19,7 @@ public:
 
 private:
     void StandAsideIfShown();
+    uint64_t seenSwitches_ = ~uint64_t(0);  // Camera::switches() at the last look
 };
 
 }  // namespace pel

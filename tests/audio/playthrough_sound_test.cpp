@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "app/game_session.h"
 #include "audio/sound_manager.h"
 #include "core/audio/mixer.h"
+#include "core/audio/wav.h"
+#include "support/binary_runner.h"
 #include "support/level_play.h"
 #include "support/temp_dir.h"
 
@@ -153,6 +156,70 @@ TEST(PlaythroughSounds, AnUndoThatTurnsTheRobotBackPlaysOnlyTheUndo) {
     }
     EXPECT_TRUE(turnedBefore) << "the player's own turn has its cue: " << Describe(run.heard);
     EXPECT_TRUE(undone) << Describe(run.heard);
+}
+
+// The same kind of playthrough through the binary itself, its sound written by --audio-out with the music
+// turned down to nothing in the settings, so that the file holds the effects alone. The frames each sound
+// starts in come from the game's own sound log (the sound manager's listener, in a run of the same level
+// and script, which a headless run repeats frame for frame); the recording must sound there, and stay
+// silent in the quiet window after the level starts, although the robot already walks and tries to lift.
+TEST(PlaythroughSounds, TheBinaryRecordsEverySoundAtItsFrameAndNothingInTheQuietWindow) {
+    test::TempDir dir("pellimor-sound-binary");
+    // 03-lift: a refused lift and the first steps inside the quiet window, then lift the crate, turn and
+    // drop it behind, undo that, undo again with nothing left, and a refused lift facing the empty ground.
+    const fs::path script = dir.path() / "walk-lift-undo.input";
+    std::ofstream(script) << "4 Use\n8 Horizontal=1\n28 Horizontal=0\n40 Use\n50 Horizontal=-1\n52 Horizontal=0\n"
+                             "70 Use\n100 Undo\n130 Undo\n160 Horizontal=-1\n162 Horizontal=0\n190 Use\n";
+    const int frames = 220;
+    const fs::path data = dir.path() / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({"settingsInt": [{"key": "MusicVolume", "value": 0}]})";
+    const fs::path wav = dir.path() / "run.wav";
+    const test::BinaryRun run = test::RunBinary({"--headless", "--level", "levels/03-lift", "--input", script.string(),
+                                                 "--frames", std::to_string(frames), "--data-dir", data.string(),
+                                                 "--audio-out", wav.string()},
+                                                dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(wav, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    AudioClipPtr clip = DecodeWav(bytes, "run", &error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_EQ(clip->channels(), 2);
+    const size_t perFrame = size_t(clip->sampleRate() / 60);
+    ASSERT_EQ(clip->frames(), size_t(frames) * perFrame) << "a 60th of a second a frame";
+    // The loudest sample of each frame of the recording.
+    std::vector<float> peak(size_t(frames), 0.f);
+    const std::vector<float>& s = clip->samples();
+    for (size_t i = 0; i < s.size(); ++i) {
+        float& p = peak[std::min(i / (2 * perFrame), peak.size() - 1)];
+        p = std::max(p, std::fabs(s[i]));
+    }
+
+    const SoundRun heard = PlayAndListen("levels/03-lift", script, frames);
+    const float quietWindow = 0.3f;  // the sound manager's levelStartCoolDown in the boot scene
+    const int quietFrames = int(quietWindow * 60);
+    for (int f = 0; f < quietFrames; ++f) EXPECT_LT(peak[size_t(f)], 1e-4f) << "frame " << f << " of the quiet window";
+    for (const Heard& h : heard.heard)
+        EXPECT_GE(h.frame, quietFrames) << h.name << " asked for inside the quiet window";
+    // Each named sound is in the recording from the frame it started in (above -40 dBFS within two); a
+    // footstep is either of the two takes.
+    const std::vector<Expect> expected = {{"footstep"}, {"blockLift", 40}, {"blockDrop", 70}, {"blockPush", 100},
+                                          {"failed", 130}, {"failed", 190}};
+    for (const Expect& e : expected) {
+        bool found = false;
+        for (const Heard& h : heard.heard) {
+            if (h.name.rfind(e.name, 0) != 0 || (e.frame >= 0 && h.frame != e.frame)) continue;
+            found = true;
+            float loudest = 0;
+            for (int k = h.frame; k < std::min(h.frame + 3, frames); ++k) loudest = std::max(loudest, peak[size_t(k)]);
+            EXPECT_GT(loudest, 0.01f) << h.name << " at frame " << h.frame << " is silent in the recording";
+        }
+        EXPECT_TRUE(found) << e.name << " at frame " << e.frame << " in: " << Describe(heard.heard);
+    }
+    float loudest = 0;
+    for (float p : peak) loudest = std::max(loudest, p);
+    EXPECT_LE(loudest, 0.8913f) << "the recording peaks at or under -1 dBFS";
 }
 
 }  // namespace

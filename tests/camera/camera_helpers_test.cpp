@@ -2,6 +2,8 @@
 // parallax layers and particles, the vertical offset and the development camera.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "camera/camera_player_follow.h"
 #include "camera/camera_vertical_offset.h"
 #include "camera/cinematic_camera.h"
@@ -10,6 +12,7 @@
 #include "camera/parallax_follow.h"
 #include "camera/particle_parallax.h"
 #include "camera/player_follow.h"
+#include "camera/stand_in_camera.h"
 #include "camera/stretch_to_fit_camera.h"
 #include "core/application.h"
 #include "core/scene2d/camera.h"
@@ -33,6 +36,43 @@ protected:
     GameObject* camObj = nullptr;
     Camera* cam = nullptr;
 };
+
+// The boot scene's stand-in draws the screen exactly while no main camera is on, whichever way the main
+// camera comes and goes: its component switched, its object or a parent switched, or destroyed.
+TEST_F(CameraHelpersTest, TheStandInCameraDrawsExactlyWhileNoMainCameraIsOn) {
+    GameObject* standInObject = fx.Object("Stand-in Camera", {0, 0, -10});
+    Camera* standIn = standInObject->AddComponent<Camera>();
+    standInObject->AddComponent<StandInCamera>();
+    GameObject* rig = fx.Object("Rig", {0, 0, 0});
+    camObj->SetParent(rig, false);
+    fx.Step();
+    EXPECT_FALSE(standIn->enabled()) << "beside a main camera";
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool standInOn;
+    } steps[] = {
+        {"the main camera switched off", [&] { cam->SetEnabled(false); }, true},
+        {"switched on again", [&] { cam->SetEnabled(true); }, false},
+        {"its parent switched off", [&] { rig->SetActive(false); }, true},
+        {"its parent switched on again", [&] { rig->SetActive(true); }, false},
+        {"a second main camera comes", [&] {
+             GameObject* o = fx.Object("Second Camera", {0, 0, -10});
+             o->SetTag("MainCamera");
+             o->AddComponent<Camera>();
+         }, false},
+        {"the first destroyed", [&] { Engine::Destroy(camObj); }, false},
+        {"the second destroyed", [&] { Engine::Destroy(Engine::Get().FindByName("Second Camera")); }, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        fx.Step();
+        EXPECT_EQ(standIn->enabled(), s.standInOn);
+        fx.Step(3);
+        EXPECT_EQ(standIn->enabled(), s.standInOn) << "and stays so while nothing changes";
+    }
+}
 
 TEST_F(CameraHelpersTest, APinnedObjectIsReplacedEveryFrameForHalfASecondThenOnlyWhenTheViewChanges) {
     GameObject* o = fx.Inactive("Level Name");

@@ -26,6 +26,12 @@ public:
     int backdropBelowOrder = std::numeric_limits<int>::min();
 
     static Camera* main();
+    // Counts every camera being switched on or off (made, enabled, disabled, destroyed): while it stays
+    // the same, so does the answer of main(), unless a tag is changed by hand.
+    static uint64_t switches() { return switches_; }
+
+    void OnEnable() override { ++switches_; }
+    void OnDisable() override { ++switches_; }
 
     float aspect() const;
     int pixelWidth() const;
@@ -38,6 +44,9 @@ public:
     Vec3 WorldToViewportPoint(Vec3 world) const;
     // World units per screen pixel.
     float unitsPerPixel() const;
+
+private:
+    static inline uint64_t switches_ = 0;
 };
 
 // Keeps the camera's size so that the reference resolution of art pixels fills the screen at a whole
