@@ -2,12 +2,17 @@
 // file the moment it changes, shows the stored value when the page is opened again, and applies it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 
 #include "audio/sound_volume_manager.h"
 #include "camera/zoom_resolution.h"
 #include "core/audio/mixer.h"
 #include "core/ui/button.h"
 #include "core/ui/slider.h"
+#include "core/ui/ui_draw.h"
+#include "core/ui/ui_label.h"
 #include "environment/simplify_visuals.h"
 #include "player/movement.h"
 #include "progress/settings.h"
@@ -215,6 +220,35 @@ TEST(OptionsPageTest, AStoredVolumeBeyondTheSliderPlaysAtTheSlidersEndWithOneWar
     EXPECT_EQ(w.world.CountLog("\"SFXVolume\": 50 is beyond 0..10; read as 10"), 1);
     EXPECT_EQ(w.world.CountLog("\"MusicVolume\": -3 is beyond 0..10; read as 0"), 1);
     EXPECT_EQ(Settings::GetInt("walkSpeed", -1), 7) << "the other settings keep their values";
+}
+
+// At every text size each caption of the options page stays one line inside its place beside its
+// control: a caption that would be wider at the large size is drawn smaller rather than wrapped onto
+// the rows above and below it.
+TEST(OptionsPageTest, AtEveryTextSizeEachCaptionIsOneLineInsideItsPlace) {
+    MenuWorld w;
+    ASSERT_TRUE(w.BootIntoFirstLevel());
+    GameObject* page = OpenOptions(w);
+    auto* text = Control<Slider>(page, "Text Size");
+    ASSERT_NE(text, nullptr);
+    for (int size : {0, 1, 2}) {
+        SCOPED_TRACE("text size " + std::to_string(size));
+        text->SetValue(float(size));
+        w.Settle();
+        std::vector<UiDrawItem> items;
+        CollectUiDrawItems(items);
+        int captions = 0;
+        for (const UiDrawItem& d : items) {
+            if (d.kind != UiDrawKind::Text || !d.label || d.label->gameObject()->name() != "Caption") continue;
+            const GameObject* control = d.label->gameObject()->parent();
+            if (!control || (!control->GetComponent<ButtonToggle>() && !control->GetComponent<Slider>())) continue;
+            ++captions;
+            SCOPED_TRACE(*d.text);
+            EXPECT_EQ(d.wrapWidth, 0) << "not wrapped";
+            EXPECT_LE(EstimateTextSize(*d.text, d.fontScale).x, d.rect.width + 0.01f) << "inside its place";
+        }
+        EXPECT_GE(captions, 16) << "every toggle and slider of the page has its caption drawn";
+    }
 }
 
 }  // namespace

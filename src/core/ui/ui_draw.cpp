@@ -74,7 +74,14 @@ void CollectUiDrawItems(std::vector<UiDrawItem>& out) {
                 d.align = label->alignment;
                 d.verticalAlign = ui ? ui->verticalAlignment : TextVerticalAlign::Middle;
                 d.fontScale = label->drawPixelSize() * e.node.space.scale.y;
-                if (label->maxWidth > 0)
+                if (ui && ui->fitWidth) {
+                    const float wide = label->PreferredSize().x * e.node.space.scale.x;
+                    // Smaller only down to the label's own size: a larger text size still reads larger
+                    // wherever the caption fits at its own size.
+                    if (wide > e.screenRect.width && wide > 0)
+                        d.fontScale = std::max(d.fontScale * e.screenRect.width / wide,
+                                               std::min(d.fontScale, label->pixelSize * e.node.space.scale.y));
+                } else if (label->maxWidth > 0)
                     d.wrapWidth = label->maxWidth * e.node.space.scale.x;
                 else if (ui && ui->wrap)
                     d.wrapWidth = e.screenRect.width;

@@ -8,6 +8,7 @@ PEL_REGISTER_COMPONENT(UiLabel) {
     type.Inherit<TextLabel>();
     type.Field("verticalAlignment", &UiLabel::verticalAlignment);
     type.Field("wrap", &UiLabel::wrap);
+    type.Field("fitWidth", &UiLabel::fitWidth);
     type.Field("raycastTarget", &UiLabel::raycastTarget);
 }
 

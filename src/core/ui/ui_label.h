@@ -19,6 +19,10 @@ public:
 
     TextVerticalAlign verticalAlignment = TextVerticalAlign::Middle;
     bool wrap = true;             // at the rectangle's width when maxWidth is 0
+    // Kept on one line within the rectangle's width: a text that would be wider at the player's text
+    // size is drawn smaller, down to the label's own size (pixelSize) at the least. Takes the place of
+    // wrapping.
+    bool fitWidth = false;
     bool raycastTarget = false;   // labels let the pointer through to what they sit on
 };
 
