@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "core/registry.h"
 #include "core/scene.h"
+#include "environment/reflection.h"
 #include "environment/tile_pattern_generator.h"
 
 namespace pel {
@@ -12,6 +13,7 @@ PEL_REGISTER_COMPONENT(SimplifyVisuals) {
     type.Field("weatherObjects", &SimplifyVisuals::weatherObjects);
     type.Field("waterObjects", &SimplifyVisuals::waterObjects);
     type.Field("transitionFXObjects", &SimplifyVisuals::transitionFXObjects);
+    type.Field("reflection", &SimplifyVisuals::reflection);
     type.State("isDecorationsEnabled", [](const SimplifyVisuals&) { return SimplifyVisuals::isDecorationsEnabled; });
     type.State("isBackgroundEnabled", [](const SimplifyVisuals&) { return SimplifyVisuals::isBackgroundEnabled; });
     type.State("isWeatherEnabled", [](const SimplifyVisuals&) { return SimplifyVisuals::isWeatherEnabled; });
@@ -70,6 +72,13 @@ void SimplifyVisuals::Apply() {
     }
     std::erase_if(taggedWater, [](const Ref<GameObject>& o) { return !o; });
     SetAllActive(taggedWater, isWaterEnabled);
+    // The water's own look follows the option too, so it comes back as it was when switched on again.
+    if (Reflection* r = reflection.get()) {
+        if (isWaterEnabled)
+            r->DefaultVisuals();
+        else
+            r->SimplifyVisuals();
+    }
 }
 
 }  // namespace pel

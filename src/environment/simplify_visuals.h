@@ -12,6 +12,7 @@
 
 namespace pel {
 
+class Reflection;
 class TilePatternGenerator;
 
 class SimplifyVisuals : public Component {
@@ -38,6 +39,7 @@ public:
     std::vector<Ref<GameObject>> weatherObjects;
     std::vector<Ref<GameObject>> waterObjects;  // besides every object tagged "Water"
     std::vector<Ref<GameObject>> transitionFXObjects;
+    Ref<Reflection> reflection;  // the water's: its material is simplified with the water option off
 
     // ---- looked up ----
     Ref<GameObject> scaffoldingObject;  // the level's layer tagged "GridScaffolding"

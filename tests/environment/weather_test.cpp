@@ -3,12 +3,15 @@
 // in a level file.
 #include <gtest/gtest.h>
 
+#include "core/render/material.h"
 #include "core/scene2d/particle_emitter.h"
+#include "core/scene_draw/mesh_renderer.h"
 #include "core/tile_layer.h"
 #include "core/scene2d/sprite_renderer.h"
 #include "environment/background_data.h"
 #include "environment/fx_test_world.h"
 #include "environment/occlusion_mesh_generator.h"
+#include "environment/reflection.h"
 #include "environment/shadow_casters.h"
 #include "environment/simplify_visuals.h"
 #include "environment/tile_pattern_generator.h"
@@ -196,6 +199,41 @@ TEST_F(WeatherTest, EachVisualOptionSwitchesOnlyItsOwnGroupAtOnceAndBack) {
         fx.Step();
         EXPECT_TRUE(c.group->activeSelf()) << c.option << " back on";
         EXPECT_FALSE(SimplifyVisuals::settingsChanged) << "applied once, then cleared";
+    }
+}
+
+// The water's material goes plain with the water option and comes back as it was; the other options leave
+// it alone.
+TEST_F(WeatherTest, TheWaterOptionSimplifiesTheReflectionsMaterialAndRestoresIt) {
+    GameObject* water = fx.Object("Water");
+    water->SetTag("Water");
+    auto* look = water->AddComponent<MeshRenderer>();
+    look->material = "Water";
+    auto* reflection = water->AddComponent<Reflection>();
+    Material& m = look->materialInstance();
+    GameObject* o = fx.Inactive("Simplify Visuals");
+    o->AddComponent<SimplifyVisuals>()->reflection = reflection;
+    o->SetActive(true);
+    fx.Step();
+
+    struct Case {
+        bool* flag;
+        bool on;
+        float cutout, blend;
+    };
+    const Case cases[] = {
+        {&SimplifyVisuals::isWaterEnabled, false, 2, 1},
+        {&SimplifyVisuals::isBackgroundEnabled, false, 2, 1},
+        {&SimplifyVisuals::isWaterEnabled, true, Reflection::cutoutDefault, Reflection::blendDefault},
+        {&SimplifyVisuals::isWeatherEnabled, false, Reflection::cutoutDefault, Reflection::blendDefault},
+        {&SimplifyVisuals::isWaterEnabled, false, 2, 1},
+    };
+    for (const Case& c : cases) {
+        *c.flag = c.on;  // as the option toggle does
+        SimplifyVisuals::settingsChanged = true;
+        fx.Step();
+        EXPECT_FLOAT_EQ(m.GetFloat(Reflection::cutoutName), c.cutout) << (&c - cases);
+        EXPECT_FLOAT_EQ(m.GetFloat(Reflection::blendName), c.blend) << (&c - cases);
     }
 }
 
