@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/game_session.h"
@@ -93,6 +95,40 @@ TEST_F(ShippedStreams, TheGateClosingOverTheHoleInBeamsCatchesTheWater) {
     EXPECT_LT(r.fallEndAfter, -5.5f) << "with the gate open the water falls into the hole to the water";
     EXPECT_NEAR(lit.fallEndAfter, -3 + 0.0625f, 1e-3) << "on the closed gate";
     EXPECT_TRUE(lit.settledAfter);
+}
+
+// Every level with running water, left alone: where its fall lands, and it settles without a word in the
+// log. A level that gets a stream belongs in this table.
+TEST_F(ShippedStreams, EveryLevelsWaterLandsWhereItsRoomSaysAndSettles) {
+    struct Case {
+        const char* level;
+        float x;        // the source's x
+        float landsAt;  // the end of the fall: a top a thickness above it, or below -5.5 into the water
+    };
+    const Case cases[] = {
+        {"03-lift", -6, -5},          // the floor in front of the wall
+        {"04-beams", 4, -6},          // down the open hole into the water
+        {"18-sealed-room", -8, -3},   // the block of ground beside the crate
+        {"19-piston-step", 10, -1},   // the crate by the piston
+        {"28-two-trips", -10, -5},    // the floor between the crates
+    };
+    std::set<std::string> listed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        listed.insert(c.level);
+        StreamRun r = Play(std::string("levels/") + c.level, "", c.x, 0, 500);
+        ASSERT_EQ(r.streams, 1);
+        EXPECT_TRUE(r.settledAfter);
+        if (c.landsAt < -5.5f)
+            EXPECT_LT(r.fallEndAfter, -5.5f);
+        else
+            EXPECT_NEAR(r.fallEndAfter, c.landsAt + 0.0625f, 1e-3);
+    }
+    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(PELLIMOR_SOURCE_ASSETS) / "levels")) {
+        const std::string text = ReadText(e.path());
+        if (text.find("component Stream") != std::string::npos)
+            EXPECT_TRUE(listed.count(e.path().stem().string())) << e.path().filename() << " has a stream the table lacks";
+    }
 }
 
 }  // namespace

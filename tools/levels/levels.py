@@ -347,7 +347,16 @@ step there first and is fetched back before the trip.
 """, {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True),
       "t": B("tele", "Teleporter Out", target="Teleporter In"),
       "T": B("tele", "Teleporter In", target="Teleporter Out")},
-    hints=[("What you carry comes along", "Z undoes a move, R restarts", "Undo", "undoes a move", 4, 6)])
+    hints=[("What you carry comes along", "Z undoes a move, R restarts", "Undo", "undoes a move", 4, 6)], extra="""
+# Rain gathers into a stream that pours onto the ground beside the crate and falls over its edge.
+object Stream
+  tag WaterStream
+  component ShadowCasters
+  component Stream
+    sources = [(-8, 12)]
+    speed = (0.1, 0.25)
+    spriteTemplate = template:templates/effects/stream-segment
+""")
 
 
 level("19-piston-step", """
@@ -369,7 +378,17 @@ the start: the crate makes the step there first.
 #####################
 """, {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True), "p": B("piston", "Piston", "Left"),
       "r": B("panel", "Red Panel")},
-    hints=[("A piston pushes what is in front of it", "Z undoes a move, R restarts", "Undo", "undoes a move", 6, 6)])
+    hints=[("A piston pushes what is in front of it", "Z undoes a move, R restarts", "Undo", "undoes a move", 6, 6)], extra="""
+# Rain gathers into a stream that pours in from above onto the crate by the piston and runs off it
+# to the floor; it finds its way again wherever the crate goes.
+object Stream
+  tag WaterStream
+  component ShadowCasters
+  component Stream
+    sources = [(10, 12)]
+    speed = (0.1, 0.25)
+    spriteTemplate = template:templates/effects/stream-segment
+""")
 
 
 level("20-window", """
@@ -409,7 +428,17 @@ the first. The Atom is on a pillar at the start, one step more for a crate befor
 #####################
 """, {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True),
       "t": B("tele", "Teleporter Out", target="Teleporter In"),
-      "T": B("tele", "Teleporter In", target="Teleporter Out")})
+      "T": B("tele", "Teleporter In", target="Teleporter Out")}, extra="""
+# Rain gathers into a stream that pours into the left room between the two crates and runs along the
+# floor until a crate stops it.
+object Stream
+  tag WaterStream
+  component ShadowCasters
+  component Stream
+    sources = [(-10, 12)]
+    speed = (0.1, 0.25)
+    spriteTemplate = template:templates/effects/stream-segment
+""")
 
 
 level("34-inside-job", """
