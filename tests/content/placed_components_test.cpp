@@ -74,8 +74,6 @@ const std::map<std::string, std::string>& NotPlacedByContent() {
         {"ResizeExitTrigger", "every exit keeps its template's range of one unit; no level asks for another"},
         {"FrameBufferClear", "the framed drawing clears the bars beside the view every frame, so a clearing "
                              "camera has nothing left to clear"},
-        {"CameraVerticalOffset", "the water hangs from the main camera and keys its line to the camera's "
-                                 "height, so lowering the camera would sink the water line"},
         {"BlockActivator", "a relay between level mechanisms that no level's puzzle uses yet"},
         {"BlockBehaviourEvents", "the trigger side of that relay, used with it"},
     };

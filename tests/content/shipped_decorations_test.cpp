@@ -38,6 +38,7 @@ struct Case {
     const char* object;   // the object that carries it
     const char* script;   // input lines ("50 Use"), or empty
     int frames;
+    const char* settings;  // the settings file the run starts with, or empty
     // Checks the watched object on the last frame; returns what is wrong, or an empty text.
     std::function<std::string(Engine& e, GameObject& o, const Watched& w)> check;
 };
@@ -53,26 +54,26 @@ Camera* MainCamera(Engine& engine) {
 }
 
 const Case kCases[] = {
-    {"Bob", "levels/01-walk", "Hover", "", 120,
+    {"Bob", "levels/01-walk", "Hover", "", 120, "",
      [](Engine&, GameObject&, const Watched& w) {
          return w.maxY - w.minY > 0.15f ? "" : "the Atom does not hover (" + std::to_string(w.maxY - w.minY) + ")";
      }},
-    {"DisableOnPlayerEnter", "levels/01-walk", "Butterfly 1", "10 Horizontal=1\n", 200,
+    {"DisableOnPlayerEnter", "levels/01-walk", "Butterfly 1", "10 Horizontal=1\n", 200, "",
      [](Engine&, GameObject&, const Watched& w) {
          if (!w.activeAtStart) return std::string("the butterfly is not there at the start");
          return w.activeAtEnd ? std::string("the butterfly stays when the robot walks through it") : std::string();
      }},
-    {"DisableTargetWhenCarried", "levels/03-lift", "Moss", "10 Horizontal=1\n28 Horizontal=0\n40 Use\n", 90,
+    {"DisableTargetWhenCarried", "levels/03-lift", "Moss", "10 Horizontal=1\n28 Horizontal=0\n40 Use\n", 90, "",
      [](Engine&, GameObject&, const Watched& w) {
          if (!w.activeAtStart) return std::string("the crate has no moss at the start");
          return w.activeAtEnd ? std::string("the moss stays on the lifted crate") : std::string();
      }},
-    {"DisableOnRewind", "levels/04-beams", "Hint Beams", "10 Horizontal=-1\n40 Horizontal=0\n50 Use\n90 Undo\n", 130,
+    {"DisableOnRewind", "levels/04-beams", "Hint Beams", "10 Horizontal=-1\n40 Horizontal=0\n50 Use\n90 Undo\n", 130, "",
      [](Engine&, GameObject&, const Watched& w) {
          if (!w.activeAtStart) return std::string("the hint is not there at the start");
          return w.activeAtEnd ? std::string("the undo hint stays after an undo") : std::string();
      }},
-    {"FireworkSpawner", "levels/40-observatory", "Fireworks", "", 400,
+    {"FireworkSpawner", "levels/40-observatory", "Fireworks", "", 400, "",
      [](Engine&, GameObject& o, const Watched&) {
          // Every launch takes a rocket of the spawner's own pool up from below the view into the sky.
          const auto* s = o.GetComponent<FireworkSpawner>();
@@ -83,7 +84,7 @@ const Case kCases[] = {
          if (flying == 0) return std::string("no rocket of the spawner is up");
          return s->nextSpawnTime > 2.5f ? std::string() : std::string("the spawner has launched only once");
      }},
-    {"FitParticlesToBounds", "levels/01-walk", "Water Glints", "", 60,
+    {"FitParticlesToBounds", "levels/01-walk", "Water Glints", "", 60, "",
      [](Engine& engine, GameObject& o, const Watched&) {
          GameObject* water = engine.FindByName("Water");
          auto* e = o.GetComponent<ParticleEmitter>();
@@ -95,25 +96,25 @@ const Case kCases[] = {
          if (why.empty() && e->particleCount() == 0) why = "no glint shows";
          return why;
      }},
-    {"PlayerFollow", "levels/01-walk", "Sun Motes", "10 Horizontal=1\n", 150,
+    {"PlayerFollow", "levels/01-walk", "Sun Motes", "10 Horizontal=1\n", 150, "",
      [](Engine& engine, GameObject& o, const Watched&) {
          GameObject* robot = engine.FindWithTag("Player");
          if (!robot) return std::string("no robot");
          if (robot->position().x < -12) return std::string("the robot did not walk");
          return Near("the motes' x", o.position().x, robot->position().x, 0.01f);
      }},
-    {"StretchToFitCamera", "levels/01-walk", "Undo Wipe", "", 5,
+    {"StretchToFitCamera", "levels/01-walk", "Undo Wipe", "", 5, "",
      [](Engine& engine, GameObject& o, const Watched&) {
          Camera* c = MainCamera(engine);
          if (!c) return std::string("no main camera");
          // A quarter of the view's width: a two-unit sprite scaled by a quarter of the half width.
          return Near("the wipe's scale", o.transform().localScale().x, c->orthographicSize * c->aspect() * 0.25f, 0.001f);
      }},
-    {"Scroll", "scenes/world-map", "Map Clouds", "", 120,
+    {"Scroll", "scenes/world-map", "Map Clouds", "", 120, "",
      [](Engine&, GameObject& o, const Watched&) {
          return Near("the clouds' drift", o.position().x, 0.35f * 119.f / 60.f, 0.05f);
      }},
-    {"FollowViewportCorner", "scenes/world-map", "Compass", "", 60,
+    {"FollowViewportCorner", "scenes/world-map", "Compass", "", 60, "",
      [](Engine& engine, GameObject& o, const Watched&) {
          GameObject* camObject = engine.FindByName("World Map Camera");
          Camera* c = camObject ? camObject->GetComponent<Camera>() : nullptr;
@@ -121,6 +122,26 @@ const Case kCases[] = {
          const Vec3 corner = c->ViewportToWorldPoint({1, 1, 0});
          std::string why = Near("the compass's x", o.position().x, corner.x - 1.4f, 0.05f);
          return why.empty() ? Near("the compass's y", o.position().y, corner.y - 1.4f, 0.05f) : why;
+     }},
+    // At the widest zoom the camera goes down so that the top of the view stays under the height the
+    // robot rises to when it leaves, while the water keeps its line.
+    {"CameraVerticalOffset", "levels/09-teleporters", "Main Camera", "", 120,
+     R"({"settingsInt": [{"key": "zoom", "value": 3}]})",
+     [](Engine& engine, GameObject& o, const Watched&) {
+         Camera* c = o.GetComponent<Camera>();
+         GameObject* water = engine.FindByName("Water Anchor");
+         water = water ? water->FindChild("Water") : nullptr;
+         if (!c || !water) return std::string("no camera or no water");
+         if (c->orthographicSize < 13) return std::string("the widest zoom is not in use");
+         std::string why = Near("the view's top", o.position().y + c->orthographicSize, 11.75f, 0.01f);
+         const Rect b = water->GetComponent<MeshRenderer>()->bounds();
+         return why.empty() ? Near("the water line", b.y + b.height, -6, 0.05f) : why;
+     }},
+    {"CameraVerticalOffset", "levels/09-teleporters", "Main Camera", "", 120, "",
+     [](Engine&, GameObject& o, const Watched&) {
+         Camera* c = o.GetComponent<Camera>();
+         if (!c) return std::string("no camera");
+         return Near("the camera's height at the default zoom", o.position().y, 0.5f, 0.01f);
      }},
 };
 
@@ -140,6 +161,7 @@ TEST_P(ShippedDecorations, DoesItsJobWhereTheContentPutsIt) {
     play.frames = c.frames;
     play.dataDir = (dir / "data").string();
     play.dump = false;
+    if (*c.settings) WriteText(dir / "data" / "settings.json", c.settings);
     if (*c.script) {
         play.inputFile = (dir / "input").string();
         WriteText(play.inputFile, c.script);
@@ -176,7 +198,9 @@ TEST_P(ShippedDecorations, DoesItsJobWhereTheContentPutsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ShippedDecorations, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.component); });
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                             return std::string(i.param.component) + (*i.param.settings ? "AtTheWidestZoom" : "");
+                         });
 
 }  // namespace
 }  // namespace pel::test
