@@ -22,6 +22,14 @@ ATOM = B("atom", "Atom")
 EXIT = B("exit", "Exit")
 KEYS_UNDO = ("Z undoes a move, R restarts", "Undo", "undoes a move")
 
+
+def stream(x, comment):
+    """Running water that pours in from above the view at x, over whatever stands below it."""
+    return "\n".join(["# " + line for line in comment.split("\n")] + [
+        "object Stream", "  tag WaterStream", "  component ShadowCasters", "  component Stream",
+        "    sources = [(%d, 12)]" % x, "    speed = (0.1, 0.25)",
+        "    spriteTemplate = template:templates/effects/stream-segment", ""])
+
 # ---------------------------------------------------------------- the meadow: lifting and climbing
 
 level("12-floating-stair", """
@@ -347,16 +355,7 @@ step there first and is fetched back before the trip.
 """, {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True),
       "t": B("tele", "Teleporter Out", target="Teleporter In"),
       "T": B("tele", "Teleporter In", target="Teleporter Out")},
-    hints=[("What you carry comes along", "Z undoes a move, R restarts", "Undo", "undoes a move", 4, 6)], extra="""
-# Rain gathers into a stream that pours onto the ground beside the crate and falls over its edge.
-object Stream
-  tag WaterStream
-  component ShadowCasters
-  component Stream
-    sources = [(-8, 12)]
-    speed = (0.1, 0.25)
-    spriteTemplate = template:templates/effects/stream-segment
-""")
+    hints=[("What you carry comes along", "Z undoes a move, R restarts", "Undo", "undoes a move", 4, 6)], extra=stream(-8, "Rain gathers into a stream that pours onto the ground beside the crate and falls over its edge."))
 
 
 level("19-piston-step", """
@@ -378,17 +377,7 @@ the start: the crate makes the step there first.
 #####################
 """, {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True), "p": B("piston", "Piston", "Left"),
       "r": B("panel", "Red Panel")},
-    hints=[("A piston pushes what is in front of it", "Z undoes a move, R restarts", "Undo", "undoes a move", 6, 6)], extra="""
-# Rain gathers into a stream that pours in from above onto the crate by the piston and runs off it
-# to the floor; it finds its way again wherever the crate goes.
-object Stream
-  tag WaterStream
-  component ShadowCasters
-  component Stream
-    sources = [(10, 12)]
-    speed = (0.1, 0.25)
-    spriteTemplate = template:templates/effects/stream-segment
-""")
+    hints=[("A piston pushes what is in front of it", "Z undoes a move, R restarts", "Undo", "undoes a move", 6, 6)], extra=stream(10, "Rain gathers into a stream that pours in from above onto the crate by the piston and runs off it\nto the floor; it finds its way again wherever the crate goes."))
 
 
 level("20-window", """
@@ -428,17 +417,7 @@ the first. The Atom is on a pillar at the start, one step more for a crate befor
 #####################
 """, {"A": ATOM, "E": EXIT, "c": B("crate", "Crate", "Right", panel=True),
       "t": B("tele", "Teleporter Out", target="Teleporter In"),
-      "T": B("tele", "Teleporter In", target="Teleporter Out")}, extra="""
-# Rain gathers into a stream that pours into the left room between the two crates and runs along the
-# floor until a crate stops it.
-object Stream
-  tag WaterStream
-  component ShadowCasters
-  component Stream
-    sources = [(-10, 12)]
-    speed = (0.1, 0.25)
-    spriteTemplate = template:templates/effects/stream-segment
-""")
+      "T": B("tele", "Teleporter In", target="Teleporter Out")}, extra=stream(-10, "Rain gathers into a stream that pours into the left room between the two crates and runs along the\nfloor until a crate stops it."))
 
 
 level("34-inside-job", """
