@@ -40,12 +40,12 @@ void ClipStream::Publish(int64_t index, Piece samples) {
     pieces_.emplace_back(index, std::move(samples));
 }
 
-void ClipStream::DropBefore(int64_t index) {
+void ClipStream::KeepOnly(int64_t first, int64_t last) {
     std::vector<Piece> gone;  // freed outside the lock, so the mixer never waits on a free
     {
         std::lock_guard lock(mutex_);
         for (size_t k = 0; k < pieces_.size();) {
-            if (pieces_[k].first < index) {
+            if (pieces_[k].first < first || pieces_[k].first > last) {
                 gone.push_back(std::move(pieces_[k].second));
                 pieces_.erase(pieces_.begin() + std::ptrdiff_t(k));
             } else {

@@ -28,8 +28,8 @@ public:
 
     // ---- the producer ----
     void Publish(int64_t index, Piece samples);
-    // Lets go of every piece before `index`.
-    void DropBefore(int64_t index);
+    // Lets go of every piece outside first..last.
+    void KeepOnly(int64_t first, int64_t last);
     bool Has(int64_t index) const;
     // Pieces held now.
     size_t PieceCount() const;

@@ -65,7 +65,8 @@ void Song::Stream(std::shared_ptr<ClipStream> stream, AudioClipPtr streamed) {
     const int64_t total = int64_t(renderer->totalFrames());
     while (!cancel_) {
         const int64_t want = stream->readFrame() / kPieceFrames;
-        stream->DropBefore(want - 1);
+        // What was played, and after a jump back what lay ahead of the old place.
+        stream->KeepOnly(want - 1, want + kPiecesAhead);
         int64_t next = int64_t(renderer->position()) / kPieceFrames;
         if (next > want && !stream->Has(want)) {
             // Played again from an earlier place: the tune is drawn from its start up to there.

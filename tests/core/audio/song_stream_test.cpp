@@ -120,6 +120,7 @@ TEST(SongStream, PlaysAsTheWholeSongWhileHoldingOnlyAFewPieces) {
     b->Play();
     const std::vector<float> again = PlayThrough(mixer, *b, 2.0);
     EXPECT_LT(MaxDifference(again, std::span(expected).first(again.size())), 1e-4f);
+    EXPECT_LE(clip->stream()->PieceCount(), size_t(Song::kPiecesAhead + 2)) << "the pieces of the old place are let go";
 
     streamed->Release();
     EXPECT_FALSE(streamed->clip());
