@@ -28,6 +28,8 @@ SpritePtr SolidSprite(Rgba8 c, int w, int h, float ppu, const std::string& name)
     return Sprite::Create(tex, {0, 0, float(w), float(h)}, {0.5f, 0.5f}, ppu, name);
 }
 
+FontPtr PixelFont() { return BitmapFont::Load(std::string(PELLIMOR_SOURCE_ASSETS) + "/fonts/pellimor-5x7.font"); }
+
 // Pixel centre of a world point under the fixture's camera.
 Rgba8 WorldPixel(const Image& f, float x, float y) { return PixelAt(f, int(32 + 8 * x), int(24 + 8 * y)); }
 
@@ -44,7 +46,7 @@ protected:
 
 TEST_F(RenderScene, SpritesTilesMeshAndTextLandOnTheirPixels) {
     PEL_REQUIRE_GL(window, 64, 48);
-    FontPtr font = BitmapFont::Load(std::string(PELLIMOR_SOURCE_ASSETS) + "/fonts/pellimor-5x7.font");
+    FontPtr font = PixelFont();
     ASSERT_TRUE(font);
 
     auto tiles = std::make_shared<TileSet>();
@@ -106,12 +108,11 @@ TEST_F(RenderScene, SpritesTilesMeshAndTextLandOnTheirPixels) {
 // that is merely not current any more is taken back.
 TEST_F(RenderScene, ANewContextDrawsTheSamePictureAsTheLostOne) {
     PEL_REQUIRE_GL(window, 64, 48);
-    FontPtr font = BitmapFont::Load(std::string(PELLIMOR_SOURCE_ASSETS) + "/fonts/pellimor-5x7.font");
+    FontPtr font = PixelFont();
     ASSERT_TRUE(font);
-    auto tiles = std::make_shared<TileSet>();
-    const int grass = tiles->Add(SolidSprite(kGreen, 8, 8, 8, "grass"));
-    TileGrid layer(tiles);
-    layer.SetTile({-4, -3}, grass);
+    auto sea = std::make_shared<TileSet>();
+    TileGrid layer(sea);
+    for (int x = 0; x < 3; ++x) layer.SetTile({x, 2}, sea->Add(SolidSprite(kBlue, 8, 8, 8, "sea")));
     SpritePtr red = SolidSprite(kRed, 16, 16, 8, "red");
     Mesh tri("tri");
     tri.SetVertices({{-3.5f, 1, 0}, {-2.5f, 1, 0}, {-3, 2, 0}});
