@@ -15,6 +15,7 @@
 #include "core/tween/scene_tweens.h"
 #include "environment/reflection.h"
 #include "grid/utils.h"
+#include "undo/camera_transition.h"
 
 namespace pel {
 
@@ -34,6 +35,7 @@ PEL_REGISTER_COMPONENT(GridGenerator) {
     type.Field("distanceFactorFloor", &GridGenerator::distanceFactorFloor);
     type.Field("cam", &GridGenerator::cam);
     type.Field("camMain", &GridGenerator::camMain);
+    type.Field("drop", &GridGenerator::drop);
     type.Field("swellEaseType", &GridGenerator::swellEaseType);
     type.Field("swellDuration", &GridGenerator::swellDuration);
     type.Field("swellStartHeight", &GridGenerator::swellStartHeight);
@@ -41,6 +43,12 @@ PEL_REGISTER_COMPONENT(GridGenerator) {
     type.Field("swellHeightMultiplier", &GridGenerator::swellHeightMultiplier);
     type.State("isSwellPlaying", [](const GridGenerator& g) { return Json(g.isSwellPlaying); });
     type.State("waterLine", [](const GridGenerator& g) { return Json(g.reflectionHeight); });
+}
+
+float GridGenerator::waterLine() const {
+    const CameraTransition* t = drop.get();
+    if (!t || t->levelEndTransition) return reflectionHeight;
+    return reflectionHeight - (t->position().y - t->endHeight);
 }
 
 void GridGenerator::OnCreate() {
@@ -76,7 +84,7 @@ void GridGenerator::OnLateUpdate() {
         camMainY = mainY;
         // The reflection camera's lower view edge goes onto the water line.
         const Vec3 p = c->position();
-        c->gameObject()->SetPosition({p.x, reflectionHeight + c->orthographicSize + mainY, p.z});
+        c->gameObject()->SetPosition({p.x, waterLine() + c->orthographicSize + mainY, p.z});
     }
     if (!vertices.empty() && Application::framesAreDrawn) AnimateWaves(float(Time::time()));
     const Vec3 p = position();
@@ -103,9 +111,10 @@ void GridGenerator::BuildMesh() {
             vertices[size_t(k)] = vertexOriginalPositions[size_t(k)] = v;
             uv[size_t(k)] = {float(j) / float(xs), float(i) / float(ySize) * vScale};
         }
-    transform().SetLocalPosition({0, reflectionHeight - 0.5f * reflectionMeshThickness, 1});
+    const float line = waterLine();
+    transform().SetLocalPosition({0, line - 0.5f * reflectionMeshThickness, 1});
 
-    const float top = camY + reflectionHeight, bottom = reflectionHeight - reflectionMeshThickness + camY;
+    const float top = camY + line, bottom = line - reflectionMeshThickness + camY;
     for (size_t k = 0; k < count; ++k) {
         const Vec3 w = transform().TransformPoint(vertices[k]);
         vertexWorldPositions[k] = {w.x, Utils::Map(vertices[k].y, 0.5f, -0.5f, bottom, top), w.z};
@@ -144,6 +153,7 @@ void GridGenerator::TakeWavePhases() {
     const size_t columns = size_t(std::max(1, xSize)) + 1;
     if (vertices.size() % columns != 0) return;
     const size_t rows = vertices.size() / columns;
+    const float line = waterLine();
     // A wave's phase is a row's part (its mirrored height) plus a column's part (its x): the sine of the sum
     // comes from the parts' sines and cosines, a few dozen of them instead of two per vertex. That holds
     // while every row has the same x in each column, as an unrotated view gives; otherwise each vertex
@@ -163,7 +173,7 @@ void GridGenerator::TakeWavePhases() {
         const float wy = vertexWorldPositions[i * columns].y;
         const float rowPhase = (wy + camY) * verticalPhaseMultiplier;
         const SinCos r = sinCos(rowPhase);
-        const float a = ((reflectionHeight - wy + camY) * distanceFactor + distanceFactorFloor) * amp;
+        const float a = ((line - wy + camY) * distanceFactor + distanceFactorFloor) * amp;
         for (size_t j = 0; j < columns; ++j) {
             const size_t k = i * columns + j;
             const Vec3 p = vertexOriginalPositions[k];

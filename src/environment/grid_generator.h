@@ -17,6 +17,7 @@
 namespace pel {
 
 class Camera;
+class CameraTransition;
 class MeshRenderer;
 
 class GridGenerator : public Component {
@@ -34,6 +35,10 @@ public:
     float distanceFactor = 0, distanceFactorFloor = 0;  // amplitude growth with depth, and its base
     Ref<Camera> cam;                   // the reflection camera
     Ref<GameObject> camMain;           // the main camera
+    // The camera rig's level-begin drop. The water hangs from the camera, so while the rig is above its
+    // resting height the line is held that much lower: the water stays at its resting world height and
+    // the level never comes down under it.
+    Ref<CameraTransition> drop;
     std::string swellEaseType = "InOutSine";  // easing of each rise and fall, by name
     float swellDuration = 1;           // seconds per rise and per fall
     float swellStartHeight = 0;        // height of the first rise
@@ -54,6 +59,8 @@ public:
     // each rise swellHeightMultiplier times the one before.
     void Swell();
     void EndSwell() { isSwellPlaying = false; }
+    // The water line as drawn, relative to the main camera's y: reflectionHeight, held down during the drop.
+    float waterLine() const;
     // How many times the mesh has been built.
     uint64_t buildCount() const { return builds_; }
 

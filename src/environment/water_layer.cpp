@@ -35,7 +35,7 @@ void WaterLayer::OnLateUpdate() {
         }
     }
     const Vec3 p = transform().localPosition();
-    transform().SetLocalPosition({0, g->reflectionHeight, p.z});
+    transform().SetLocalPosition({0, g->waterLine(), p.z});
     if (width == builtWidth_) return;
     builtWidth_ = width;
     // A unit quad hanging from the line, stretched by the object's scale; the texture coordinates count
