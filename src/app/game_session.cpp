@@ -16,6 +16,7 @@
 #include "levels/game_manager.h"
 #include "levels/level_manager.h"
 #include "levels/level_robot_check.h"
+#include "worldmap/map_level_name.h"
 
 namespace pel {
 namespace {
@@ -129,7 +130,12 @@ bool GameSession::LoadScenes(std::string& error) {
     }
     engine_->SetActiveScene(engine_->GetSceneByPath(level));
     if (GameObject* o = engine_->FindWithTag("LevelManager"))
-        if (auto* lm = o->GetComponent<LevelManager>()) lm->currentLevel = SceneReference(level);
+        if (auto* lm = o->GetComponent<LevelManager>()) {
+            lm->currentLevel = SceneReference(level);
+            // The pause menu and the corner show the name the map gives the level.
+            if (auto* gm = engine_->FindObjectOfType<GameManager>())
+                if (auto name = MapLevelName(gm->worldMap.scenePath, level)) lm->currentLevelName = *name;
+        }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "levels/level_manager.h"
 #include "levels/level_robot_check.h"
 #include "progress/save_levels.h"
+#include "worldmap/map_level_name.h"
 
 namespace pel {
 
@@ -37,6 +38,8 @@ Sequence GameManager::LoadFirstLevel() {
     if (manager) {
         manager->currentLevel = startLevel;
         manager->currentLevelId = startLevelId;
+        // Named as the map names it, as when the level is entered from the map.
+        manager->currentLevelName = MapLevelName(worldMap.scenePath, startLevel.scenePath);
     } else {
         Log::Error("No LevelManager in '" + levelCommonScene.scenePath + "': the first level has no level manager");
     }

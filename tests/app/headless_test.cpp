@@ -203,12 +203,25 @@ TEST_F(HeadlessTest, BootingStartsTheFirstLevelThenTheWorldMapOnceSaved) {
     const Json* lm = Fields(first, "Level Manager", "LevelManager");
     ASSERT_NE(lm, nullptr);
     EXPECT_EQ((*lm)["currentLevelId"], "01-walk");
-    EXPECT_TRUE((*lm)["currentLevelName"].is_null());
+    // Named as its node on the world map names it, though it was not entered from there.
+    EXPECT_EQ((*lm)["currentLevelName"], "First Steps");
 
     std::ofstream(dir / "data/save1.json") << R"({"levels": []})";
     Json later = RunAndDump({"--frames", "10"});
     EXPECT_EQ(ScenePaths(later), (std::vector<std::string>{"scenes/boot", "scenes/world-map"}));
     EXPECT_TRUE(later["map"].is_null());
+}
+
+TEST_F(HeadlessTest, ALevelOpenedOnItsOwnGoesByTheNameTheMapGivesIt) {
+    Json d = RunAndDump({"--level", "levels/03-lift", "--frames", "5"});
+    const Json* lm = Fields(d, "Level Manager", "LevelManager");
+    ASSERT_NE(lm, nullptr);
+    EXPECT_EQ((*lm)["currentLevelName"], "Lifting");
+    // A level no map node opens stays unnamed.
+    Json test = RunAndDump({"--level", "levels/test-level", "--frames", "5"}, "test.json");
+    lm = Fields(test, "Level Manager", "LevelManager");
+    ASSERT_NE(lm, nullptr);
+    EXPECT_TRUE((*lm)["currentLevelName"].is_null());
 }
 
 TEST_F(HeadlessTest, TheSameArgumentsGiveTheSameRun) {

@@ -156,6 +156,7 @@ TEST_F(ReplayFiles, RefusesWhatCannotBePlayed) {
     const size_t endAt = good.rfind("end ");
     const int endLine = int(std::count(good.begin(), good.begin() + std::ptrdiff_t(endAt), '\n')) + 1;
     const int frameLine = int(std::count(good.begin(), good.begin() + std::ptrdiff_t(good.find("0 dt")), '\n')) + 1;
+    const int framesLine = int(std::count(good.begin(), good.begin() + std::ptrdiff_t(good.find("frames\n")), '\n')) + 1;
     struct Case {
         const char* name;
         std::string text;
@@ -166,7 +167,7 @@ TEST_F(ReplayFiles, RefusesWhatCannotBePlayed) {
         {"another version", replaceLine("version ", "version 0.0.1"), 2, "recorded by version 0.0.1 of the game"},
         {"a level not there", replaceLine("level ", "level levels/99-gone"), 3, "its level 'levels/99-gone' is not in this game"},
         {"truncated", good.substr(0, endAt), endLine - 1, "the replay is cut short"},
-        {"cut inside the header", good.substr(0, good.find("frames\n")), 5, "the replay is cut short: it ends inside its header"},
+        {"cut inside the header", good.substr(0, good.find("frames\n")), framesLine - 1, "the replay is cut short: it ends inside its header"},
         {"a bad line", replaceLine("0 dt", "0 dt fast"), frameLine, "dt 'fast' is not a frame time"},
         {"an unknown key", replaceLine("0 dt", "0 key Nope 1"), frameLine, "a key line needs a key's name"},
         {"frames going back", replaceLine("end ", "3 pointer 1 2\nend 30"), endLine, "frame 3 comes after frame 20: frames must not decrease"},

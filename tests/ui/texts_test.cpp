@@ -25,8 +25,8 @@ std::string LabelText(MenuWorld& w, const std::string& name) {
     return l ? l->text : "<missing>";
 }
 
-// The first level of a new game is started by the game manager, not by a map node, so it has no name;
-// levels started from the map are named after their node.
+// The first level of a new game is started by the game manager, not by a map node, yet it goes by the
+// name its node on the map gives it, as levels started from the map do.
 TEST(MenuTextsTest, TheLevelNameShowsInPlayAndNotOnTheMapAndTheVersionFromTheFirstFrame) {
     MenuWorld w;
     Version::versionString.reset();
@@ -36,9 +36,6 @@ TEST(MenuTextsTest, TheLevelNameShowsInPlayAndNotOnTheMapAndTheVersionFromTheFir
     ASSERT_TRUE(w.FramesUntil([&] { return w.levelManager() && !LevelManager::isLevelChanging; }, 120));
     w.Frames(2);
     EXPECT_EQ(Version::GetVersionString(), "Pellimor " + Application::version());
-    EXPECT_EQ(LabelText(w, "Shadow"), "");
-    w.levelManager()->SetLevelName("First Steps");
-    w.Frames(2);
     EXPECT_EQ(LabelText(w, "Shadow"), "First Steps");
     EXPECT_EQ(LabelText(w, "Name"), "First Steps") << "the text over the shadow copies it";
 
