@@ -73,7 +73,7 @@ const Case kCases[] = {
          if (!w.activeAtStart) return std::string("the hint is not there at the start");
          return w.activeAtEnd ? std::string("the undo hint stays after an undo") : std::string();
      }},
-    {"FireworkSpawner", "levels/40-observatory", "Fireworks", "", 400, "",
+    {"FireworkSpawner", "levels/40-observatory", "Fireworks", "", 450, "",
      [](Engine&, GameObject& o, const Watched&) {
          // Every launch takes a rocket of the spawner's own pool up from below the view into the sky.
          const auto* s = o.GetComponent<FireworkSpawner>();

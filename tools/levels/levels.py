@@ -618,18 +618,20 @@ Observatory, the last level: three ideas in one order. A crate put into the beam
 the receptor, and the red door in the wall opens; the second crate goes through the door and makes the
 step up to the emitter that points up, whose beam carries the robot to the top of the tower and the
 exit. The Atom rests on a ledge beside the beam near the top: step out of the beam sideways to take it.
+The lock over the door holds it, so the door cannot be lifted out of the way.
 """, """
 #####################
 #.........#.......E.#
 #.........#.A.#######
 #.........#.#.#######
 #b...PPPPR#...#######
-#.........#..u#######
+#.........L..u#######
 #.@c.#.c..G.P########
 #####################
 #####################
 """, {"A": ATOM, "E": EXIT, "b": B("beam", "Emitter", "Right"), "R": B("receptor", "Receptor", "Left"),
       "G": B("gate", "Door", open=True, comment="Open at the start: the lit receptor shuts it."),
+      "L": B("lock", "Lock", "Down", comment="Over the door, so that the door cannot be lifted out of the way."),
       "c": B("crate", "Crate", "Right", panel=True), "u": B("beam", "Elevator", "Up")}, end_level=True, extra="""
 # Fireworks over the observatory for the last level: rockets rise from below the water near the robot,
 # behind the rooms, and burst in the night sky between y 6.5 and 11.
