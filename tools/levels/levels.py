@@ -203,19 +203,21 @@ Cut the Beam: a beam runs along the room to a red receptor on a wall, and while 
 the wall stays shut. Put a crate into the beam from the top of the bump: the beam pushes it along to the
 receptor and then lights the crate instead, the receptor goes out and the door opens. The Atom lies in
 the beam itself, on the ledge under the emitter: a second crate makes the step up to it, and the beam
-then pushes the robot along the room.
+then pushes the robot along the room. The lock over the door holds it, so the door cannot be lifted out
+of the way.
 """, """
 #...........#.......#
 #...........#.......#
 #...........#.......#
 #...........#.......#
 #bA.....PPPR#.......#
-###.........#.......#
+###.........L.......#
 ###P@.c.#c..G....E..#
 #####################
 #####################
 """, {"A": ATOM, "E": EXIT, "b": B("beam", "Emitter", "Right"), "R": B("receptor", "Receptor", "Left"),
       "G": B("gate", "Door", open=True, comment="Open at the start: the lit receptor shuts it."),
+      "L": B("lock", "Lock", "Down", comment="Over the door, so that the door cannot be lifted out of the way."),
       "c": B("crate", "Crate", "Right", panel=True)})
 
 level("17-cancel-out", """
@@ -244,20 +246,24 @@ level("29-high-beam", """
 High Beam: a beam crosses the room high up, over the wall with the red door in it, and a red receptor lies
 on the floor. The door opens when the receptor is lit, and it can be carried into the beam: climb the
 bump, put the crate down before you, stand on it and put the receptor down over your head, in the beam.
-The Atom waits on a pillar: the crate makes a step there first.
+The Atom waits on a pillar: the crate makes a step there first. Locks hold the door and the emitter, so
+neither can be lifted out of the way or turned on the receptor.
 """, """
 #...................#
 #...................#
-#...................#
+#K..................#
 #b........P.........#
 #A..........#.......#
-##........P.#.......#
+##........P.L.......#
 ##P@..r.c#..G....E..#
 #####################
 #####################
 """, {"A": ATOM, "E": EXIT, "b": B("beam", "Emitter", "Right"),
       "r": B("receptor", "Receptor", "Left", panel=True), "c": B("crate", "Crate", "Right", panel=True),
-      "G": B("gate", "Door")})
+      "G": B("gate", "Door"),
+      "L": B("lock", "Lock", "Down", comment="Over the door, so that the door cannot be lifted out of the way."),
+      "K": B("lock", "Emitter Lock", "Down",
+             comment="Over the emitter, so that it cannot be lifted from the pillar and turned on the receptor.")})
 
 
 level("30-gate-step", """
@@ -283,19 +289,21 @@ level("33-long-reach", """
 Long Reach: the red door opens while a block presses the red panel, but the panel hangs high up against
 the wall, out of reach. A beam runs along that height and ends on the panel: put the crate into the beam
 from the top of the bump, and the beam carries it along until it rests on the panel. The Atom is on a
-pillar behind the start, where the crate makes a step first.
+pillar behind the start, where the crate makes a step first. The lock over the door holds it, so the
+door cannot be lifted out of the way.
 """, """
 #.............#.....#
 #.............#.....#
 #.............#.....#
 #.............#.....#
 #A.b.PPPPPPPPq#.....#
-##............#.....#
+##............L.....#
 ##P@.#c.......G...E.#
 #####################
 #####################
 """, {"A": ATOM, "E": EXIT, "b": B("beam", "Emitter", "Right"), "c": B("crate", "Crate", "Right", panel=True),
-      "q": B("panel", "Red Panel", byBlocks=True), "G": B("gate", "Door")})
+      "q": B("panel", "Red Panel", byBlocks=True), "G": B("gate", "Door"),
+      "L": B("lock", "Lock", "Down", comment="Over the door, so that the door cannot be lifted out of the way.")})
 
 level("35-lift-the-load", """
 Lift the Load: the door to the exit opens while a block presses the red panel, and the panel is on top of
