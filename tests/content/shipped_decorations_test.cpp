@@ -41,6 +41,10 @@ struct Case {
     const char* settings;  // the settings file the run starts with, or empty
     // Checks the watched object on the last frame; returns what is wrong, or an empty text.
     std::function<std::string(Engine& e, GameObject& o, const Watched& w)> check;
+    // Something that comes and goes at random moments (a rocket in the air) is asked about on every frame
+    // and passes if it held on any of them, so a change to the level's random draws cannot land the one
+    // watched frame between two launches.
+    bool onAnyFrame = false;
 };
 
 std::string Near(const char* what, float got, float want, float tolerance) {
@@ -73,7 +77,7 @@ const Case kCases[] = {
          if (!w.activeAtStart) return std::string("the hint is not there at the start");
          return w.activeAtEnd ? std::string("the undo hint stays after an undo") : std::string();
      }},
-    {"FireworkSpawner", "levels/40-observatory", "Fireworks", "", 450, "",
+    {"FireworkSpawner", "levels/40-observatory", "Fireworks", "", 600, "",
      [](Engine&, GameObject& o, const Watched&) {
          // Every launch takes a rocket of the spawner's own pool up from below the view into the sky.
          const auto* s = o.GetComponent<FireworkSpawner>();
@@ -83,7 +87,8 @@ const Case kCases[] = {
              if (r && r->activeSelf() && r->position().y > -14) ++flying;
          if (flying == 0) return std::string("no rocket of the spawner is up");
          return s->nextSpawnTime > 2.5f ? std::string() : std::string("the spawner has launched only once");
-     }},
+     },
+     true},
     {"FitParticlesToBounds", "levels/01-walk", "Water Glints", "", 60, "",
      [](Engine& engine, GameObject& o, const Watched&) {
          GameObject* water = engine.FindByName("Water");
@@ -168,6 +173,7 @@ TEST_P(ShippedDecorations, DoesItsJobWhereTheContentPutsIt) {
     }
     Watched w;
     bool checked = false;
+    bool passed = false;  // a case asked on every frame has held on one of them
     PlayLevel(play, [&](GameSession& session, int f) {
         Engine& engine = session.engine();
         if (!w.object) {
@@ -185,9 +191,13 @@ TEST_P(ShippedDecorations, DoesItsJobWhereTheContentPutsIt) {
         w.lastX = o->position().x;
         w.minY = std::min(w.minY, y);
         w.maxY = std::max(w.maxY, y);
+        if (c.onAnyFrame && !passed) {
+            w.failure = c.check(engine, *o, w);
+            passed = w.failure.empty();
+        }
         if (f == c.frames - 1) {
             w.activeAtEnd = o->activeInHierarchy();
-            w.failure = c.check(engine, *o, w);
+            if (!c.onAnyFrame) w.failure = c.check(engine, *o, w);
             checked = true;
         }
         return true;
