@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/game_session.h"
-#include "core/application.h"
 #include "core/engine.h"
 #include "core/scene2d/camera.h"
 #include "environment/grid_generator.h"
@@ -16,6 +15,7 @@
 #include "grid/map.h"
 #include "levels/level_manager.h"
 #include "support/game_globals.h"
+#include "support/level_play.h"
 #include "support/temp_dir.h"
 #include "undo/camera_transition.h"
 
@@ -28,50 +28,51 @@ struct DropWatch {
     float worstReflection = 0;  // and of the reflection camera's lower edge
 };
 
-// Steps `frames` frames and measures, each frame, where the water line stands in the world.
-DropWatch Watch(GameSession& session, const AppOptions& options, int frames) {
-    DropWatch w;
+// Where the water line stands in the world on this frame, added to what was seen so far.
+void Measure(DropWatch& w) {
     Engine& e = Engine::Get();
-    for (int i = 0; i < frames; ++i) {
-        session.StepFrame(options.dt);
-        GameObject* rigObject = e.FindByName("Camera Rig");
-        auto* rig = rigObject ? rigObject->GetComponent<CameraTransition>() : nullptr;
-        auto* grid = e.FindObjectOfType<GridGenerator>();
-        auto* map = e.FindObjectOfType<Map>();
-        WaterLayer* foam = nullptr;
-        if (GameObject* o = e.FindByName("Water Foam")) foam = o->GetComponent<WaterLayer>();
-        if (!rig || !grid || !map || !foam || !grid->cam) continue;
-        if (rig->position().y <= rig->endHeight + 0.01f) continue;
-        ++w.framesAboveRest;
-        const float row = float(map->waterY);
-        w.worstFoam = std::max(w.worstFoam, std::fabs(foam->position().y - row));
-        Camera* c = grid->cam.get();
-        w.worstReflection = std::max(w.worstReflection, std::fabs(c->position().y - c->orthographicSize - row));
-    }
-    return w;
+    GameObject* rigObject = e.FindByName("Camera Rig");
+    auto* rig = rigObject ? rigObject->GetComponent<CameraTransition>() : nullptr;
+    auto* grid = e.FindObjectOfType<GridGenerator>();
+    auto* map = e.FindObjectOfType<Map>();
+    WaterLayer* foam = nullptr;
+    if (GameObject* o = e.FindByName("Water Foam")) foam = o->GetComponent<WaterLayer>();
+    if (!rig || !grid || !map || !foam || !grid->cam) return;
+    if (rig->position().y <= rig->endHeight + 0.01f) return;
+    ++w.framesAboveRest;
+    const float row = float(map->waterY);
+    w.worstFoam = std::max(w.worstFoam, std::fabs(foam->position().y - row));
+    Camera* c = grid->cam.get();
+    w.worstReflection = std::max(w.worstReflection, std::fabs(c->position().y - c->orthographicSize - row));
 }
 
 TEST(WaterDuringTheDrop, StaysOnTheWaterRowAtTheStartAndOnARestart) {
     ScopedGameGlobals globals;
     TempDir data("pellimor-water-drop");
-    AppOptions options;
-    options.headless = true;
-    options.level = "levels/03-lift";
-    options.assetsDir = PELLIMOR_SOURCE_ASSETS;
-    options.dataDir = data.path().string();
-    GameSession session(options);
-    std::string error;
-    ASSERT_TRUE(session.Start(error)) << error;
+    constexpr int kStartFrames = 90, kRestartFrames = 150;
+    LevelPlay play;
+    play.level = "levels/03-lift";
+    play.dataDir = data.path().string();
+    play.frames = kStartFrames + kRestartFrames;
+    play.dump = false;
+    DropWatch start, restart;
+    bool restarted = false;
+    PlayLevel(play, [&](GameSession&, int f) {
+        Measure(f < kStartFrames ? start : restart);
+        if (f == kStartFrames - 1) {
+            auto* manager = Engine::Get().FindObjectOfType<LevelManager>();
+            if (!manager) return false;
+            manager->RestartLevel();
+            restarted = true;
+        }
+        return true;
+    });
 
-    const DropWatch start = Watch(session, options, 90);
     EXPECT_GT(start.framesAboveRest, 10) << "the level start drops the camera";
     EXPECT_LT(start.worstFoam, 1e-3f);
     EXPECT_LT(start.worstReflection, 1e-3f);
 
-    auto* manager = Engine::Get().FindObjectOfType<LevelManager>();
-    ASSERT_NE(manager, nullptr);
-    manager->RestartLevel();
-    const DropWatch restart = Watch(session, options, 150);
+    ASSERT_TRUE(restarted) << "no level manager to restart the level";
     EXPECT_GT(restart.framesAboveRest, 10) << "the restart drops the camera again";
     EXPECT_LT(restart.worstFoam, 1e-3f);
     EXPECT_LT(restart.worstReflection, 1e-3f);
